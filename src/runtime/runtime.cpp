@@ -1,0 +1,119 @@
+#include "runtime/runtime.h"
+
+#include <algorithm>
+
+#include "runtime/controls.h"
+#include "runtime/form.h"
+
+namespace valdoria::rt {
+
+Runtime::Runtime(Host& host) : host_(&host) {}
+
+Form* Runtime::findForm(std::string_view name) const {
+    for (Form* form : forms_) {
+        if (form->name() == name) return form;
+    }
+    return nullptr;
+}
+
+void Runtime::removeForm(Form& form) {
+    std::erase(forms_, &form);
+    std::erase(modal_, &form);
+    std::erase(changedForms_, &form);
+}
+
+void Runtime::removeTimer(Timer& timer) { std::erase(timers_, &timer); }
+
+void Runtime::end() {
+    ended_ = true;
+    throw ProgramEnd{};
+}
+
+void Runtime::dispatch(const std::function<void()>& event) {
+    if (ended_) return;
+    try {
+        event();
+    } catch (const ProgramEnd&) {
+    }
+}
+
+void Runtime::popModal(Form& form) { std::erase(modal_, &form); }
+
+void Runtime::formUnloaded(Form& form) {
+    popModal(form);
+    bool anyLoaded = std::any_of(forms_.begin(), forms_.end(), [](Form* f) { return f->loaded(); });
+    if (!anyLoaded) end();
+}
+
+std::optional<int64_t> Runtime::nextDue() const {
+    std::optional<int64_t> next;
+    for (const Timer* timer : timers_) {
+        if (timer->armed() && (!next || timer->due_ < *next)) next = timer->due_;
+    }
+    return next;
+}
+
+void Runtime::runDueTimers(int64_t limit) {
+    while (!ended_) {
+        auto due = nextDue();
+        if (!due || *due > limit) break;
+        if (stepClock_) stepClock_(*due);
+        fireBatch(*due);
+    }
+}
+
+// Fires every timer due at `due`, in the fixed order: windows by when their loading began, then each window's
+// timers in design order. A handler that switches off a timer due at the same moment stops that tick; one that
+// restarts it moves it an interval on. A timer whose handler is still running (a modal box inside it) skips.
+void Runtime::fireBatch(int64_t due) {
+    std::vector<Timer*> batch;
+    for (Timer* timer : timers_) {
+        if (timer->armed() && timer->due_ == due) batch.push_back(timer);
+    }
+    std::sort(batch.begin(), batch.end(), [](const Timer* a, const Timer* b) {
+        if (a->form().loadSequence() != b->form().loadSequence()) {
+            return a->form().loadSequence() < b->form().loadSequence();
+        }
+        return a->designIndex() < b->designIndex();
+    });
+    for (Timer* timer : batch) {
+        if (ended_) return;
+        if (!timer->armed() || timer->due_ != due) continue;
+        int step = effectiveInterval(timer->interval_);
+        int64_t next = due + step;
+        int64_t current = now();
+        if (next <= current) next = current + step;  // late: one tick now, no burst of catch-up ticks
+        timer->due_ = next;
+        if (timer->inTick) continue;
+        struct InTick {
+            Timer& t;
+            explicit InTick(Timer& timer) : t(timer) { t.inTick = true; }
+            ~InTick() { t.inTick = false; }
+        } guard(*timer);
+        timer->tick();
+    }
+}
+
+MsgResult Runtime::msgBox(const MessageBoxRequest& request) {
+    lastMsg_ = request;
+    ++msgCount_;
+    MsgResult result = host_->messageBox(request);
+    if (ended_) throw ProgramEnd{};
+    return result;
+}
+
+std::vector<Control*> Runtime::takeChangedControls() {
+    std::vector<Control*> list;
+    list.swap(changedControls_);
+    for (Control* c : list) c->clearChanged();
+    return list;
+}
+
+std::vector<Form*> Runtime::takeChangedForms() {
+    std::vector<Form*> list;
+    list.swap(changedForms_);
+    for (Form* f : list) f->clearChanged();
+    return list;
+}
+
+}  // namespace valdoria::rt

@@ -1,0 +1,2 @@
+// The game object: placeholder until the windows exist.
+namespace valdoria {}
