@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+
+#include "runtime/midi_device.h"
+
+namespace valdoria::sound {
+
+// A music player for one MIDI control (`MMControl1`), played by FluidSynth with the system's General MIDI
+// SoundFont. All devices of the program share one synthesizer and sound output, started on first use.
+std::unique_ptr<valdoria::rt::MidiDevice> makeMidiDevice();
+
+}  // namespace valdoria::sound

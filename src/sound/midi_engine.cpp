@@ -1,0 +1,356 @@
+#include "sound/midi_engine.h"
+
+#include <dlfcn.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace valdoria::sound {
+
+namespace {
+
+enum CommandKind { OpenPiece, PlayPiece, StopPiece, ClosePiece };
+
+struct Command {
+    int device;
+    int kind;
+    std::string file;
+};
+
+// Larger files are no music of ours; refusing them keeps a stray path from eating memory.
+constexpr std::uintmax_t kMaxMidiFileSize = 16u * 1024u * 1024u;
+// How long the program's end waits for the worker (it may be inside the SoundFont loader or a sound driver).
+constexpr auto kShutdownWait = std::chrono::seconds(2);
+
+void dropFluidMessage(int, const char*, void*) {}
+
+// FluidSynth reports every missing device or broken file on stderr; the game stays quiet instead.
+void silenceFluidLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+            fluid_set_log_function(level, dropFluidMessage, nullptr);
+        }
+    });
+}
+
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines when there is no sound card. It is looked up at run time, since the program
+// does not link ALSA itself; FluidSynth's ALSA driver loads it.
+void silenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
+        set(dropAlsaMessage);
+    }
+}
+
+// Reads a file that may be a Standard MIDI File; nothing for a missing, empty, oversized or non-MIDI file.
+std::optional<std::vector<char>> readMidiFile(const std::string& fileName) {
+    std::error_code ec;
+    const std::filesystem::path path(fileName);
+    if (fileName.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size < 14 || size > kMaxMidiFileSize) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    if (!std::equal(bytes.begin(), bytes.begin() + 4, "MThd")) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+struct MidiEngine::State {
+    explicit State(Output out) : output(out) {}
+
+    const Output output;
+    std::atomic<int> nextId{1};
+    std::atomic<bool> isReady{false};
+    std::atomic<int> rate{44100};
+
+    // The command queue between the game thread and the worker.
+    std::mutex queueMutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::condition_variable finished;
+    std::deque<Command> queue;
+    bool started = false;
+    bool quit = false;
+    bool busy = false;
+    bool done = false;
+    std::thread worker;
+
+    // The synthesizer and the players. The sound driver's thread renders under synthMutex, so a player is
+    // never created, moved or deleted while it is being played.
+    mutable std::mutex synthMutex;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_audio_driver_t* driver = nullptr;
+    std::map<int, fluid_player_t*> players;
+
+    bool quitRequested() {
+        std::lock_guard lock(queueMutex);
+        return quit;
+    }
+
+    static int renderForDriver(void* data, int len, int nfx, float** fx, int nout, float** out) {
+        auto* self = static_cast<State*>(data);
+        std::lock_guard lock(self->synthMutex);
+        if (!self->synth) return FLUID_OK;
+        return fluid_synth_process(self->synth, len, nfx, fx, nout, out);
+    }
+
+    bool setUp() {
+        silenceFluidLog();
+        const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"), "/usr/share/sounds/sf2");
+        if (soundFont.empty()) return false;
+        settings = new_fluid_settings();
+        if (!settings) return false;
+        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        fluid_settings_setnum(settings, "synth.gain", 0.4);
+        // The players follow the samples the synthesizer renders, so their clock is the sound's own clock.
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid_settings_setint(settings, "player.reset-synth", 1);
+        double sampleRate = 44100.0;
+        fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate);
+        rate = static_cast<int>(sampleRate);
+
+        fluid_synth_t* fresh = new_fluid_synth(settings);
+        if (!fresh) return false;
+        if (fluid_synth_sfload(fresh, soundFont.c_str(), 1) == FLUID_FAILED || quitRequested()) {
+            delete_fluid_synth(fresh);
+            return false;
+        }
+        {
+            std::lock_guard lock(synthMutex);
+            synth = fresh;
+        }
+        if (output == Output::SoundDevice) {
+            silenceAlsa();
+            driver = new_fluid_audio_driver2(settings, &State::renderForDriver, this);
+            if (!driver) {
+                // No sound device: give the SoundFont's memory back and stay silent.
+                std::lock_guard lock(synthMutex);
+                delete_fluid_synth(synth);
+                synth = nullptr;
+                return false;
+            }
+        }
+        isReady = true;
+        return true;
+    }
+
+    void tearDown() {
+        isReady = false;
+        if (driver) {
+            delete_fluid_audio_driver(driver);  // joins the driver's thread, which takes synthMutex
+            driver = nullptr;
+        }
+        std::lock_guard lock(synthMutex);
+        for (auto& [id, player] : players) delete_fluid_player(player);
+        players.clear();
+        if (synth) delete_fluid_synth(synth);
+        synth = nullptr;
+        if (settings) delete_fluid_settings(settings);
+        settings = nullptr;
+    }
+
+    // Lets go of every sounding note, held ones included, so that a stopped piece leaves only its release tail.
+    void releaseNotes() {
+        const int channels = fluid_synth_count_midi_channels(synth);
+        for (int channel = 0; channel < channels; ++channel) {
+            fluid_synth_cc(synth, channel, 64, 0);  // sustain pedal
+            fluid_synth_cc(synth, channel, 66, 0);  // sostenuto pedal
+        }
+        fluid_synth_all_notes_off(synth, -1);
+    }
+
+    void dropPlayer(int device) {
+        const auto it = players.find(device);
+        if (it == players.end()) return;
+        fluid_player_stop(it->second);
+        delete_fluid_player(it->second);
+        players.erase(it);
+        releaseNotes();
+    }
+
+    fluid_player_t* playerOf(int device) const {
+        const auto it = players.find(device);
+        return it == players.end() ? nullptr : it->second;
+    }
+
+    void execute(const Command& command) {
+        switch (command.kind) {
+        case OpenPiece: {
+            // Opening always starts afresh: the old player goes, and a new one waits at the piece's start.
+            const auto bytes = readMidiFile(command.file);
+            std::lock_guard lock(synthMutex);
+            dropPlayer(command.device);
+            if (!bytes) return;
+            fluid_player_t* player = new_fluid_player(synth);
+            if (!player) return;
+            if (fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
+                delete_fluid_player(player);
+                return;
+            }
+            players[command.device] = player;
+            return;
+        }
+        case PlayPiece: {
+            std::lock_guard lock(synthMutex);
+            if (auto* player = playerOf(command.device)) fluid_player_play(player);
+            return;
+        }
+        case StopPiece: {
+            // The player keeps its position, so the next play goes on from here.
+            std::lock_guard lock(synthMutex);
+            if (auto* player = playerOf(command.device)) {
+                fluid_player_stop(player);
+                releaseNotes();
+            }
+            return;
+        }
+        case ClosePiece: {
+            std::lock_guard lock(synthMutex);
+            dropPlayer(command.device);
+            return;
+        }
+        }
+    }
+
+    void run() {
+        const bool ok = setUp();
+        for (;;) {
+            Command command;
+            {
+                std::unique_lock lock(queueMutex);
+                busy = false;
+                idle.notify_all();
+                wake.wait(lock, [this] { return quit || !queue.empty(); });
+                if (quit) break;
+                command = std::move(queue.front());
+                queue.pop_front();
+                busy = true;
+            }
+            // Without a synthesizer every command is simply dropped: the game goes on in silence.
+            if (ok) execute(command);
+        }
+        tearDown();
+        {
+            std::lock_guard lock(queueMutex);
+            done = true;
+        }
+        finished.notify_all();
+        idle.notify_all();
+    }
+};
+
+MidiEngine::MidiEngine(Output output) : state_(std::make_shared<State>(output)) {}
+
+std::shared_ptr<MidiEngine> MidiEngine::create(Output output) {
+    return std::shared_ptr<MidiEngine>(new MidiEngine(output));
+}
+
+MidiEngine::~MidiEngine() {
+    std::unique_lock lock(state_->queueMutex);
+    state_->quit = true;
+    state_->queue.clear();
+    state_->wake.notify_all();
+    if (!state_->worker.joinable()) return;
+    const bool ended = state_->finished.wait_for(lock, kShutdownWait, [this] { return state_->done; });
+    lock.unlock();
+    // A worker still stuck in a driver or the SoundFont loader is left to finish on its own; it holds its
+    // own share of the state, and the program's end must not wait for it.
+    if (ended) {
+        state_->worker.join();
+    } else {
+        state_->worker.detach();
+    }
+}
+
+std::unique_ptr<FluidMidiDevice> MidiEngine::makeDevice() {
+    return std::make_unique<FluidMidiDevice>(shared_from_this(), state_->nextId++);
+}
+
+void MidiEngine::post(int device, int kind, std::string file) {
+    std::lock_guard lock(state_->queueMutex);
+    if (state_->quit) return;
+    if (!state_->started) {
+        if (kind == ClosePiece) return;  // a device that never opened anything needs no synthesizer
+        state_->started = true;
+        state_->busy = true;
+        state_->worker = std::thread([state = state_] { state->run(); });
+    }
+    state_->queue.push_back(Command{device, kind, std::move(file)});
+    state_->wake.notify_one();
+}
+
+void MidiEngine::waitIdle() {
+    std::unique_lock lock(state_->queueMutex);
+    if (!state_->started) return;
+    state_->idle.wait(lock, [this] { return state_->done || (state_->queue.empty() && !state_->busy); });
+}
+
+bool MidiEngine::ready() const { return state_->isReady; }
+
+int MidiEngine::sampleRate() const { return state_->rate; }
+
+void MidiEngine::renderFrames(int n, float* left, float* right) {
+    std::lock_guard lock(state_->synthMutex);
+    if (state_->output != Output::Manual || !state_->synth) {
+        std::fill(left, left + n, 0.0f);
+        std::fill(right, right + n, 0.0f);
+        return;
+    }
+    fluid_synth_write_float(state_->synth, n, left, 0, 1, right, 0, 1);
+}
+
+int MidiEngine::position(int device) const {
+    std::lock_guard lock(state_->synthMutex);
+    auto* player = state_->playerOf(device);
+    return player ? fluid_player_get_current_tick(player) : -1;
+}
+
+FluidMidiDevice::FluidMidiDevice(std::shared_ptr<MidiEngine> engine, int id) : engine_(std::move(engine)), id_(id) {}
+
+FluidMidiDevice::~FluidMidiDevice() { engine_->post(id_, ClosePiece); }
+
+void FluidMidiDevice::open(const std::string& fileName) { engine_->post(id_, OpenPiece, fileName); }
+
+void FluidMidiDevice::play() { engine_->post(id_, PlayPiece); }
+
+void FluidMidiDevice::stop() { engine_->post(id_, StopPiece); }
+
+int FluidMidiDevice::position() const { return engine_->position(id_); }
+
+std::filesystem::path chooseSoundFont(const char* overridePath, const std::filesystem::path& sf2Dir) {
+    if (overridePath && *overridePath) return overridePath;
+    std::error_code ec;
+    for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
+        const auto candidate = sf2Dir / name;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    std::vector<std::filesystem::path> others;
+    for (std::filesystem::directory_iterator it(sf2Dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".sf2" && std::filesystem::is_regular_file(it->path(), ec)) {
+            others.push_back(it->path());
+        }
+    }
+    if (others.empty()) return {};
+    return *std::min_element(others.begin(), others.end());
+}
+
+}  // namespace valdoria::sound
