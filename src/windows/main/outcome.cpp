@@ -1,0 +1,8 @@
+#include "windows/game.h"
+
+namespace valdoria {
+
+void FrmMain::outcomeWatcherTick() {}
+void FrmMain::playAgainReset() {}
+
+}  // namespace valdoria

@@ -1,0 +1,8 @@
+#include "windows/game.h"
+
+namespace valdoria {
+
+void FrmMain::targetPointerTick() {}
+void FrmMain::damagePopupTick() {}
+
+}  // namespace valdoria

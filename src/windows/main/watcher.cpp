@@ -1,0 +1,7 @@
+#include "windows/game.h"
+
+namespace valdoria {
+
+void FrmMain::battleWatcherTick() {}
+
+}  // namespace valdoria
