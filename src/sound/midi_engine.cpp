@@ -184,7 +184,8 @@ struct MidiEngine::State {
         fluid_player_stop(it->second);
         delete_fluid_player(it->second);
         players.erase(it);
-        releaseNotes();
+        // The piece is gone for good (a new one follows, or the control itself goes): cut its sound short.
+        fluid_synth_all_sounds_off(synth, -1);
     }
 
     fluid_player_t* playerOf(int device) const {

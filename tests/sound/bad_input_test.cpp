@@ -1,0 +1,224 @@
+// Whatever the game hands the player, it answers at once and stays silent when it cannot play.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "sound/fluid_midi.h"
+#include "sound_fixture.h"
+
+namespace valdoria::sound {
+namespace {
+
+using fixture::pieceBytes;
+using fixture::renderRms;
+using fixture::scratchDir;
+using fixture::writeBytes;
+
+using Clock = std::chrono::steady_clock;
+// Each command only queues work for the worker; a few milliseconds leaves room for a loaded machine.
+constexpr auto kCommandLimit = std::chrono::milliseconds(5);
+
+// Runs the game's whole sequence of commands (title start, stop, battle start twice) and times each one.
+void driveLikeTheGame(rt::MidiDevice& device, const std::string& file) {
+    const std::function<void()> steps[] = {
+        [&] { device.open(file); }, [&] { device.play(); }, [&] { device.stop(); },
+        [&] { device.open(file); }, [&] { device.play(); }, [&] { device.stop(); }, [&] { device.play(); },
+    };
+    for (const auto& step : steps) {
+        const auto start = Clock::now();
+        step();
+        EXPECT_LT(Clock::now() - start, kCommandLimit);
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path& dir)> make;
+};
+
+std::filesystem::path fileWith(const std::filesystem::path& dir, const char* name, std::vector<std::uint8_t> bytes) {
+    writeBytes(dir / name, bytes);
+    return dir / name;
+}
+
+const BadFile kBadFiles[] = {
+    {"Missing", [](const auto& dir) { return dir / "Battle.mid"; }},
+    {"Empty", [](const auto& dir) { return fileWith(dir, "Battle.mid", {}); }},
+    {"Truncated",
+     [](const auto& dir) {
+         auto bytes = pieceBytes("Battle.mid");
+         bytes.resize(30);
+         return fileWith(dir, "Battle.mid", bytes);
+     }},
+    {"Garbage",
+     [](const auto& dir) {
+         std::vector<std::uint8_t> bytes(4096);
+         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7919 + 13);
+         return fileWith(dir, "Battle.mid", bytes);
+     }},
+    {"GarbageAfterAHeader",
+     [](const auto& dir) {
+         std::vector<std::uint8_t> bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 9, 1, 0xE0, 'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xF0};
+         for (int i = 0; i < 512; ++i) bytes.push_back(static_cast<std::uint8_t>(0x80 + i % 0x7F));
+         return fileWith(dir, "Battle.mid", bytes);
+     }},
+    {"Directory",
+     [](const auto& dir) {
+         std::filesystem::create_directories(dir / "Battle.mid");
+         return dir / "Battle.mid";
+     }},
+};
+
+class UnplayableFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(UnplayableFile, CommandsReturnAtOnceAndStaySilent) {
+    const auto dir = scratchDir(GetParam().name);
+    const auto file = GetParam().make(dir);
+    auto engine = MidiEngine::create(Output::Manual);
+    {
+        auto device = engine->makeDevice();
+        driveLikeTheGame(*device, file.string());
+        engine->waitIdle();
+        EXPECT_TRUE(engine->ready());
+        EXPECT_LT(renderRms(*engine, 1.0), 1e-6);
+
+        // The same control still plays a good file afterwards.
+        const auto good = dir / "good.mid";
+        writeBytes(good, pieceBytes("Battle.mid"));
+        device->open(good.string());
+        device->play();
+        engine->waitIdle();
+        EXPECT_GT(renderRms(*engine, 1.0), 0.01);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, UnplayableFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(NoSoundFont, CommandsReturnAtOnceAndStaySilent) {
+    const auto dir = scratchDir("no-soundfont");
+    writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
+    const std::string pointsNowhere = (dir / "missing.sf2").string();
+    ScopedEnv soundFont("VALDORIA_SOUNDFONT", pointsNowhere.c_str());
+    auto engine = MidiEngine::create(Output::Manual);
+    auto device = engine->makeDevice();
+    driveLikeTheGame(*device, (dir / "Battle.mid").string());
+    engine->waitIdle();
+    EXPECT_FALSE(engine->ready());
+    EXPECT_EQ(device->position(), -1);
+    EXPECT_EQ(renderRms(*engine, 0.5), 0.0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(NoSoundFont, AFileThatIsNoSoundFontIsRefused) {
+    const auto dir = scratchDir("not-a-soundfont");
+    writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
+    writeBytes(dir / "fake.sf2", pieceBytes("Battle.mid"));
+    const std::string fake = (dir / "fake.sf2").string();
+    ScopedEnv soundFont("VALDORIA_SOUNDFONT", fake.c_str());
+    auto engine = MidiEngine::create(Output::Manual);
+    auto device = engine->makeDevice();
+    driveLikeTheGame(*device, (dir / "Battle.mid").string());
+    engine->waitIdle();
+    EXPECT_FALSE(engine->ready());
+    EXPECT_EQ(renderRms(*engine, 0.5), 0.0);
+    std::filesystem::remove_all(dir);
+}
+
+// The game's own path: the system's sound output, which a test machine may well not have. Whatever
+// happens, the commands return at once, nothing is printed and the program's end does not wait.
+TEST(SoundDevice, TheGamesDevicesAnswerAtOnceAndEndPromptly) {
+    const auto dir = scratchDir("sound-device");
+    writeBytes(dir / "VAVAZOVO.MID", pieceBytes("VAVAZOVO.MID"));
+    writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const auto start = Clock::now();
+    {
+        auto title = makeMidiDevice();
+        auto battle = makeMidiDevice();
+        for (const auto& [device, file] : {std::pair{title.get(), "VAVAZOVO.MID"}, std::pair{battle.get(), "Battle.mid"}}) {
+            driveLikeTheGame(*device, (dir / file).string());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the worker reach the driver
+    }
+    const auto elapsed = Clock::now() - start;
+    const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(elapsed, std::chrono::milliseconds(300) + std::chrono::seconds(3));
+    EXPECT_EQ(printed, "");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SoundDevice, EndingRightAfterTheFirstCommandDoesNotHang) {
+    const auto dir = scratchDir("early-end");
+    writeBytes(dir / "VAVAZOVO.MID", pieceBytes("VAVAZOVO.MID"));
+    const auto start = Clock::now();
+    {
+        auto device = makeMidiDevice();
+        device->open((dir / "VAVAZOVO.MID").string());
+        device->play();
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    std::filesystem::remove_all(dir);
+}
+
+struct SoundFontCase {
+    const char* name;
+    std::vector<const char*> present;
+    const char* overridePath;
+    const char* chosen;  // empty when there is none
+};
+
+class SoundFontChoice : public ::testing::TestWithParam<SoundFontCase> {};
+
+TEST_P(SoundFontChoice, PicksTheBestGeneralMidiFont) {
+    const auto dir = scratchDir(std::string("sf2-") + GetParam().name);
+    for (const char* file : GetParam().present) writeBytes(dir / file, {1});
+    const auto chosen = chooseSoundFont(GetParam().overridePath, dir);
+    const std::string expected = GetParam().chosen;
+    if (expected.empty()) {
+        EXPECT_TRUE(chosen.empty());
+    } else if (GetParam().overridePath && expected == GetParam().overridePath) {
+        EXPECT_EQ(chosen, expected);
+    } else {
+        EXPECT_EQ(chosen, dir / expected);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Music, SoundFontChoice,
+    ::testing::Values(
+        SoundFontCase{"DefaultFirst", {"TimGM6mb.sf2", "FluidR3_GM.sf2", "default-GM.sf2"}, nullptr, "default-GM.sf2"},
+        SoundFontCase{"FluidBeforeTim", {"TimGM6mb.sf2", "FluidR3_GM.sf2"}, nullptr, "FluidR3_GM.sf2"},
+        SoundFontCase{"TimBeforeOthers", {"Another.sf2", "TimGM6mb.sf2"}, nullptr, "TimGM6mb.sf2"},
+        SoundFontCase{"AnyOtherInNameOrder", {"Zither.sf2", "Bells.sf2", "notes.txt"}, nullptr, "Bells.sf2"},
+        SoundFontCase{"NoneAtAll", {"notes.txt"}, nullptr, ""},
+        SoundFontCase{"EmptyOverrideIsUnset", {"TimGM6mb.sf2"}, "", "TimGM6mb.sf2"},
+        SoundFontCase{"OverrideWinsEvenIfMissing", {"default-GM.sf2"}, "/nowhere/x.sf2", "/nowhere/x.sf2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace valdoria::sound
