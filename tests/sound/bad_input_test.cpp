@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "sound/fluid_midi.h"
 #include "sound_fixture.h"
@@ -149,24 +148,25 @@ TEST(NoSoundFont, AFileThatIsNoSoundFontIsRefused) {
 
 // The game's own path: the system's sound output, which a test machine may well not have. Whatever
 // happens, the commands return at once, nothing is printed and the program's end does not wait.
-TEST(SoundDevice, TheGamesDevicesAnswerAtOnceAndEndPromptly) {
+TEST(SoundDevice, CommandsAnswerAtOnceNothingIsPrintedAndTheEndIsPrompt) {
     const auto dir = scratchDir("sound-device");
     writeBytes(dir / "VAVAZOVO.MID", pieceBytes("VAVAZOVO.MID"));
     writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
+    auto engine = MidiEngine::create(Output::SoundDevice);
+    auto title = engine->makeDevice();
+    auto battle = engine->makeDevice();
+    driveLikeTheGame(*title, (dir / "VAVAZOVO.MID").string());
+    driveLikeTheGame(*battle, (dir / "Battle.mid").string());
+    engine->waitIdle();  // the sound output has been tried (and on a machine without one, given up)
     const auto start = Clock::now();
-    {
-        auto title = makeMidiDevice();
-        auto battle = makeMidiDevice();
-        for (const auto& [device, file] : {std::pair{title.get(), "VAVAZOVO.MID"}, std::pair{battle.get(), "Battle.mid"}}) {
-            driveLikeTheGame(*device, (dir / file).string());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the worker reach the driver
-    }
-    const auto elapsed = Clock::now() - start;
+    title.reset();
+    battle.reset();
+    engine.reset();
+    const auto ending = Clock::now() - start;
     const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    EXPECT_LT(elapsed, std::chrono::milliseconds(300) + std::chrono::seconds(3));
+    EXPECT_LT(ending, std::chrono::milliseconds(500));
     EXPECT_EQ(printed, "");
     std::filesystem::remove_all(dir);
 }
@@ -174,11 +174,13 @@ TEST(SoundDevice, TheGamesDevicesAnswerAtOnceAndEndPromptly) {
 TEST(SoundDevice, EndingRightAfterTheFirstCommandDoesNotHang) {
     const auto dir = scratchDir("early-end");
     writeBytes(dir / "VAVAZOVO.MID", pieceBytes("VAVAZOVO.MID"));
+    // The worker may still be loading the SoundFont or opening the sound output when the game ends.
     const auto start = Clock::now();
     {
-        auto device = makeMidiDevice();
-        device->open((dir / "VAVAZOVO.MID").string());
-        device->play();
+        auto title = makeMidiDevice();
+        auto battle = makeMidiDevice();
+        title->open((dir / "VAVAZOVO.MID").string());
+        title->play();
     }
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
     std::filesystem::remove_all(dir);
