@@ -407,7 +407,7 @@ def battlefield():
         for y in range(cy - 4, cy + 5):
             for x in range(cx - w, cx + w):
                 e = ((x - cx) / w) ** 2 + ((y - cy) / 4.0) ** 2
-                wobble = 0.25 * math.sin(x * 0.21 + cy) 
+                wobble = 0.25 * math.sin(x * 0.21 + cy)
                 if e < 0.8 + wobble * 0.4:
                     c.set(x, y, cloud_lit if y <= cy - 2 + (1 if e > 0.5 else 0) else cloud)
     # far rooftops
@@ -442,9 +442,9 @@ def battlefield():
         x0, x1 = hx, hx + hw
         for y in range(top, walk):
             for xx in range(x0, x1):
-                shade = 1 if xx < x1 - 6 else 0
-                c.set(xx, y, ramp_at(plaster[:2] if shade == 0 else plaster, 0.5 + 0.4 * (y - top) / 60.0
-                                     if False else 0.8 - 0.5 * (y - top) / (walk - top), xx, y))
+                # walls lighter under the eaves; the right-hand strip turns away from the moon
+                wall = plaster if xx < x1 - 6 else plaster[:2]
+                c.set(xx, y, ramp_at(wall, 0.8 - 0.5 * (y - top) / (walk - top), xx, y))
         # timber frame
         for xx in (x0, x1 - 1):
             c.rect(xx, top, xx + 1, walk - 1, timber)
@@ -504,9 +504,9 @@ def battlefield():
     c.rect(0, walk + 14, W - 1, walk + 15, hex_rgba('5a5e80'))
     c.rect(0, walk + 16, W - 1, walk + 18, hex_rgba('16162a'))
     # cobbled street, rows growing towards the viewer
-    mortar = hex_rgba('14142a')
-    stones = [hex_rgba(h) for h in ('262840', '2c2e48', '30324e')]
-    stone_lit, stone_dark = hex_rgba('3e4262'), hex_rgba('1c1d32')
+    mortar = hex_rgba('191a30')
+    stones = [hex_rgba(h) for h in ('282a44', '2c2e48', '30324d', '2a2c46')]
+    stone_lit, stone_dark = hex_rgba('3a3d5c'), hex_rgba('212238')
     y = walk + 19
     row = 0
     while y < H:
@@ -539,12 +539,13 @@ def battlefield():
             for x in range(lx - 60, lx + 61):
                 if not (0 <= x < W):
                     continue
-                d = math.hypot((x - lx) / 1.0, (y - 62) / 1.0)
-                if d < 34 and (d / 34.0) < 1 - dither(x, y) * 0.9:
-                    c.set(x, y, mix(c.get(x, y), warm, 0.18))
-                pd = ((x - lx) / 58.0) ** 2 + ((y - (walk + 34)) / 16.0) ** 2
-                if y > walk + 18 and pd < 1 and pd < 1 - dither(x, y) * 0.8:
+                d = math.hypot(x - lx, y - 60)
+                if d < 24 and (d / 24.0) < 1 - dither(x, y) * 0.9:
                     c.set(x, y, mix(c.get(x, y), warm, 0.16))
+                # the lamplight catches the tops of the nearest stones
+                pd = ((x - lx) / 56.0) ** 2 + ((y - (walk + 30)) / 14.0) ** 2
+                if y > walk + 18 and pd < 1 and c.get(x, y) == stone_lit:
+                    c.set(x, y, hex_rgba('6a5a58'))
         post, post_lit = PAL['1'], PAL['2']
         c.rect(lx - 1, 68, lx + 1, walk + 8, post)
         c.rect(lx - 1, 68, lx - 1, walk + 8, post_lit)
@@ -675,10 +676,7 @@ def backgrounds():
 # Main
 # ----------------------------------------------------------------------------
 
-def all_pictures():
-    pictures = store_pictures()
-    pictures += backgrounds()
-    return pictures
+
 
 
 def contact_sheet(pictures, scale=3):
@@ -710,8 +708,18 @@ def contact_sheet(pictures, scale=3):
     return sheet
 
 
+def check_corners(path, canvas):
+    """Sprites must let the scene show through at all four corners."""
+    for x, y in ((0, 0), (canvas.w - 1, 0), (0, canvas.h - 1), (canvas.w - 1, canvas.h - 1)):
+        if canvas.px[y][x][3]:
+            raise SystemExit('%s: corner %d,%d is not transparent' % (path, x, y))
+
+
 def main(argv):
-    pictures = all_pictures()
+    sprites = store_pictures()
+    pictures = sprites + backgrounds()
+    for path, canvas, _, _ in sprites:
+        check_corners(path, canvas)
     only = None
     if '--only' in argv:
         only = argv[argv.index('--only') + 1]
