@@ -71,6 +71,15 @@ std::optional<std::vector<char>> readMidiFile(const std::string& fileName) {
     return bytes;
 }
 
+// Only SoundFont 2 files are loaded: FluidSynth would hand anything else to other loaders, which complain
+// on stderr about files they cannot read either.
+bool isSoundFont2(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[12] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::equal(header, header + 4, "RIFF") && std::equal(header + 8, header + 12, "sfbk");
+}
+
 }  // namespace
 
 struct MidiEngine::State {
@@ -116,7 +125,7 @@ struct MidiEngine::State {
     bool setUp() {
         silenceFluidLog();
         const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"), "/usr/share/sounds/sf2");
-        if (soundFont.empty()) return false;
+        if (soundFont.empty() || !isSoundFont2(soundFont)) return false;
         settings = new_fluid_settings();
         if (!settings) return false;
         fluid_settings_setint(settings, "synth.lock-memory", 0);

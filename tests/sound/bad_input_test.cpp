@@ -6,6 +6,11 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 #include "sound/fluid_midi.h"
 #include "sound_fixture.h"
 
@@ -18,8 +23,15 @@ using fixture::scratchDir;
 using fixture::writeBytes;
 
 using Clock = std::chrono::steady_clock;
-// Each command only queues work for the worker; a few milliseconds leaves room for a loaded machine.
-constexpr auto kCommandLimit = std::chrono::milliseconds(5);
+
+// The processor time this thread has used. A command must not do the player's work on the game's thread;
+// unlike the wall clock, this does not count the time a busy machine gives to other programs.
+std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+constexpr auto kCommandLimit = std::chrono::milliseconds(3);
 
 // Runs the game's whole sequence of commands (title start, stop, battle start twice) and times each one.
 void driveLikeTheGame(rt::MidiDevice& device, const std::string& file) {
@@ -28,9 +40,9 @@ void driveLikeTheGame(rt::MidiDevice& device, const std::string& file) {
         [&] { device.open(file); }, [&] { device.play(); }, [&] { device.stop(); }, [&] { device.play(); },
     };
     for (const auto& step : steps) {
-        const auto start = Clock::now();
+        const auto start = threadCpuTime();
         step();
-        EXPECT_LT(Clock::now() - start, kCommandLimit);
+        EXPECT_LT(threadCpuTime() - start, kCommandLimit) << "step " << (&step - steps);
     }
 }
 
@@ -131,15 +143,40 @@ TEST(NoSoundFont, CommandsReturnAtOnceAndStaySilent) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(NoSoundFont, AFileThatIsNoSoundFontIsRefused) {
+TEST(NoSoundFont, AFileThatIsNoSoundFontIsRefusedQuietly) {
     const auto dir = scratchDir("not-a-soundfont");
     writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
     writeBytes(dir / "fake.sf2", pieceBytes("Battle.mid"));
     const std::string fake = (dir / "fake.sf2").string();
     ScopedEnv soundFont("VALDORIA_SOUNDFONT", fake.c_str());
+    ::testing::internal::CaptureStderr();
     auto engine = MidiEngine::create(Output::Manual);
     auto device = engine->makeDevice();
     driveLikeTheGame(*device, (dir / "Battle.mid").string());
+    engine->waitIdle();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(engine->ready());
+    EXPECT_EQ(renderRms(*engine, 0.5), 0.0);
+    std::filesystem::remove_all(dir);
+}
+
+// The SoundFont is a pipe that nobody writes to yet, so the worker cannot get past loading it: every
+// command must still come back, since none of them may wait for the worker.
+TEST(NoSoundFont, CommandsDoNotWaitForTheSoundFontToLoad) {
+    const auto dir = scratchDir("slow-soundfont");
+    writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
+    const auto pipe = dir / "slow.sf2";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ScopedEnv soundFont("VALDORIA_SOUNDFONT", pipe.c_str());
+    auto engine = MidiEngine::create(Output::Manual);
+    auto device = engine->makeDevice();
+    driveLikeTheGame(*device, (dir / "Battle.mid").string());
+    EXPECT_FALSE(engine->ready());
+
+    // Let the worker go: an empty stream is no SoundFont, so the music stays silent.
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ::close(writer);
     engine->waitIdle();
     EXPECT_FALSE(engine->ready());
     EXPECT_EQ(renderRms(*engine, 0.5), 0.0);
