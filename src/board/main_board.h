@@ -190,7 +190,7 @@ public:
 
 private:
     static rt::LabelDesign popup() {
-        return {.font = look::kBold8, .foreColor = look::White, .backColor = rt::colors::DarkGrey, .backStyle = 1};
+        return {.caption = "", .font = look::kBold8, .foreColor = look::White, .backColor = rt::colors::DarkGrey, .backStyle = 1};
     }
 };
 

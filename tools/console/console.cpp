@@ -1,0 +1,378 @@
+#include "console.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "runtime/convert.h"
+#ifdef VALDORIA_HAVE_RENDER
+#include "runtime/qt/render.h"
+#endif
+
+namespace valdoria::console {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; `rest` keeps what follows the single blank after it, as it stands.
+std::string_view firstWord(std::string_view s, std::string_view& rest) {
+    size_t end = s.find_first_of(" \t");
+    if (end == std::string_view::npos) {
+        rest = {};
+        return s;
+    }
+    rest = s.substr(end + 1);
+    return s.substr(0, end);
+}
+
+std::optional<long long> parseWhole(std::string_view s) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::string valueText(std::string_view value) { return value == "\"\"" ? std::string() : std::string(value); }
+
+}  // namespace
+
+struct Console::Target {
+    enum Kind { Program, MsgBox, Window, Control } kind = Window;
+    rt::Form* form = nullptr;
+    rt::Control* control = nullptr;
+    std::string property;
+    std::string name;  // as written, for messages
+};
+
+Console::Console(std::ostream& out, std::string executableFolder)
+    : out_(out), host_(std::move(executableFolder)), game_(host_) {
+    host_.onUnanswered = [this](const rt::MessageBoxRequest& request) {
+        error("message box \"" + request.text + "\" asked with no answer queued");
+    };
+}
+
+void Console::error(const std::string& message) {
+    ++failed_;
+    out_ << "ERROR line " << line_ << ": " << message << '\n';
+}
+
+void Console::runEvent(const std::function<void()>& event) { game_.rt.dispatch(event); }
+
+bool Console::runLine(int lineNumber, std::string_view raw) {
+    line_ = lineNumber;
+    if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view line = raw;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (trim(line).empty() || line.front() == '#') return true;
+
+    std::string_view args;
+    std::string_view command = firstWord(line, args);
+    bool readsEnd = (command == "get" || command == "expect") && trim(args).starts_with("program.ended");
+    if (game_.rt.ended() && command != "quit" && !readsEnd) {
+        error("the program has ended");
+        out_.flush();
+        return true;
+    }
+
+    if (command == "quit") return false;
+    if (command == "start") cmdStart();
+    else if (command == "seed") {
+        auto n = parseWhole(trim(args));
+        if (!n) error("seed needs a whole number");
+        else game_.rt.rng().seed(static_cast<uint32_t>(*n));
+    } else if (command == "rnd") cmdRnd(args);
+    else if (command == "answer") {
+        std::string_view a = trim(args);
+        if (a == "yes") host_.queueAnswer(rt::MsgResult::Yes);
+        else if (a == "no") host_.queueAnswer(rt::MsgResult::No);
+        else error("answer takes yes or no");
+    } else if (command == "click") cmdClick(trim(args));
+    else if (command == "pick") cmdPick(args);
+    else if (command == "close") cmdClose(trim(args));
+    else if (command == "set") cmdSet(args);
+    else if (command == "get") cmdGet(trim(args));
+    else if (command == "expect") cmdExpect(args);
+    else if (command == "advance") cmdAdvance(args);
+    else if (command == "tick") cmdTick(args);
+    else if (command == "render") cmdRender(args);
+    else error("unknown command " + std::string(command));
+    out_.flush();
+    return true;
+}
+
+void Console::finish() {
+    out_ << passed_ << " passed, " << failed_ << " failed\n";
+    out_.flush();
+}
+
+// NAME is FORM, FORM.CONTROL, or one of those followed by .PROP when `withProperty`.
+bool Console::resolve(std::string_view name, bool withProperty, Target& target) {
+    target = {};
+    target.name = std::string(name);
+    size_t dot = name.find('.');
+    std::string_view head = name.substr(0, dot);
+    std::string_view rest = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (head == "program" || head == "msgbox") {
+        if (!withProperty || rest.empty()) {
+            error("no property named in " + target.name);
+            return false;
+        }
+        target.kind = head == "program" ? Target::Program : Target::MsgBox;
+        target.property = std::string(rest);
+        return true;
+    }
+    target.form = game_.rt.findForm(head);
+    if (!target.form) {
+        error("unknown window " + std::string(head));
+        return false;
+    }
+    target.kind = Target::Window;
+    if (rest.empty()) {
+        if (withProperty) {
+            error("no property named in " + target.name);
+            return false;
+        }
+        return true;
+    }
+    // What follows the window is CONTROL, PROP or CONTROL.PROP; a control's name may carry "(5)".
+    size_t dot2 = rest.find('.');
+    std::string_view first = rest.substr(0, dot2);
+    std::string_view second = dot2 == std::string_view::npos ? std::string_view() : rest.substr(dot2 + 1);
+    rt::Control* control = target.form->findControl(first);
+    if (!withProperty) {
+        if (!control || dot2 != std::string_view::npos) {
+            error("unknown control " + target.name);
+            return false;
+        }
+        target.kind = Target::Control;
+        target.control = control;
+        return true;
+    }
+    if (dot2 == std::string_view::npos) {
+        target.property = std::string(first);  // a property of the window itself
+        return true;
+    }
+    if (!control) {
+        error("unknown control " + std::string(head) + "." + std::string(first));
+        return false;
+    }
+    target.kind = Target::Control;
+    target.control = control;
+    target.property = std::string(second);
+    return true;
+}
+
+std::optional<std::string> Console::read(const Target& target) {
+    std::optional<std::string> value;
+    switch (target.kind) {
+        case Target::Program:
+            if (target.property == "ended") value = rt::boolText(game_.rt.ended());
+            break;
+        case Target::MsgBox:
+            if (target.property == "Text") value = game_.rt.lastMessageBox().text;
+            else if (target.property == "Title") value = game_.rt.lastMessageBox().title;
+            else if (target.property == "Count") value = rt::NumText(game_.rt.messageBoxCount());
+            break;
+        case Target::Window:
+            value = target.form->getProperty(target.property);
+            break;
+        case Target::Control:
+            // Touching a control loads its window, whose load may run the game's code.
+            runEvent([&] { value = target.control->getProperty(target.property); });
+            if (game_.rt.ended() && !value) return std::string();
+            break;
+    }
+    if (!value) error("unknown property " + target.name);
+    return value;
+}
+
+void Console::cmdStart() {
+    if (started_) {
+        error("the program has already started");
+        return;
+    }
+    started_ = true;
+    game_.start();
+}
+
+void Console::cmdRnd(std::string_view args) {
+    std::vector<float> values;
+    std::string_view rest = trim(args);
+    if (rest.empty()) {
+        error("rnd needs at least one value");
+        return;
+    }
+    while (!rest.empty()) {
+        std::string_view tail;
+        std::string_view word = firstWord(rest, tail);
+        rest = trim(tail);
+        auto v = rt::parseNumber(word);
+        if (!v || *v < 0 || *v >= 1) {
+            error("rnd value " + std::string(word) + " is not at least 0 and below 1");
+            return;
+        }
+        float f = static_cast<float>(*v);
+        if (f >= 1.0f) f = 0.99999994f;  // the largest single-precision value below 1
+        values.push_back(f);
+    }
+    for (float f : values) game_.rt.rng().queue(f);
+}
+
+void Console::cmdClick(std::string_view name) {
+    Target target;
+    if (!resolve(name, false, target)) return;
+    if (target.kind == Target::Window) {
+        rt::Form& form = *target.form;
+        const auto& modal = game_.rt.modalStack();
+        if (!form.shown() || (!modal.empty() && modal.back() != &form)) {
+            out_ << "ignored: " << target.name << " cannot be clicked now\n";
+            return;
+        }
+        runEvent([&] {
+            if (form.onClick) form.onClick();
+        });
+        return;
+    }
+    if (!target.control->userCanReach()) {
+        out_ << "ignored: " << target.name << " cannot be clicked now\n";
+        return;
+    }
+    runEvent([&] { target.control->click(); });
+}
+
+void Console::cmdPick(std::string_view args) {
+    std::string_view rest;
+    std::string_view name = firstWord(trim(args), rest);
+    auto index = parseWhole(trim(rest));
+    Target target;
+    if (!resolve(name, false, target)) return;
+    if (target.kind != Target::Control || target.control->kind() != rt::ControlKind::ComboBox) {
+        error(target.name + " is no drop-down list");
+        return;
+    }
+    auto& combo = static_cast<rt::ComboBox&>(*target.control);
+    if (!index) {
+        error("pick needs an entry number");
+        return;
+    }
+    if (!combo.userCanReach()) {
+        out_ << "ignored: " << target.name << " cannot be clicked now\n";
+        return;
+    }
+    if (*index < 0 || *index >= static_cast<long long>(combo.props().items.size())) {
+        error(target.name + " has no entry " + std::to_string(*index));
+        return;
+    }
+    runEvent([&] { combo.userPick(static_cast<int>(*index)); });
+}
+
+void Console::cmdClose(std::string_view name) {
+    Target target;
+    if (!resolve(name, false, target)) return;
+    if (target.kind != Target::Window) {
+        error("close takes a window");
+        return;
+    }
+    if (!target.form->shown()) {
+        out_ << "ignored: " << target.name << " is not shown\n";
+        return;
+    }
+    runEvent([&] { target.form->requestClose(); });
+}
+
+void Console::cmdSet(std::string_view args) {
+    std::string_view value;
+    std::string_view name = firstWord(args, value);
+    Target target;
+    if (!resolve(name, true, target)) return;
+    if (target.kind == Target::Program || target.kind == Target::MsgBox) {
+        error(target.name + " cannot be written");
+        return;
+    }
+    rt::SetError result;
+    runEvent([&] {
+        result = target.kind == Target::Window ? target.form->setProperty(target.property, value)
+                                               : target.control->setProperty(target.property, value);
+    });
+    if (result) error(*result);
+}
+
+void Console::cmdGet(std::string_view name) {
+    Target target;
+    if (!resolve(name, true, target)) return;
+    if (auto value = read(target)) out_ << *value << '\n';
+}
+
+void Console::cmdExpect(std::string_view args) {
+    std::string_view value;
+    std::string_view name = firstWord(args, value);
+    Target target;
+    if (!resolve(name, true, target)) return;
+    auto actual = read(target);
+    if (!actual) return;
+    std::string expected = valueText(value);
+    if (*actual == expected) {
+        ++passed_;
+    } else {
+        ++failed_;
+        out_ << "FAIL line " << line_ << ": " << target.name << " is \"" << *actual << "\", expected \"" << expected
+             << "\"\n";
+    }
+}
+
+void Console::cmdAdvance(std::string_view args) {
+    auto ms = parseWhole(trim(args));
+    if (!ms || *ms < 0) {
+        error("advance needs a whole number of milliseconds");
+        return;
+    }
+    host_.advance(game_.rt, *ms);
+}
+
+void Console::cmdTick(std::string_view args) {
+    std::string_view rest;
+    std::string_view name = firstWord(trim(args), rest);
+    long long times = 1;
+    if (!trim(rest).empty()) {
+        auto n = parseWhole(trim(rest));
+        if (!n || *n < 0) {
+            error("tick count must be a whole number");
+            return;
+        }
+        times = *n;
+    }
+    Target target;
+    if (!resolve(name, false, target)) return;
+    if (target.kind != Target::Control || target.control->kind() != rt::ControlKind::Timer) {
+        error(target.name + " is no timer");
+        return;
+    }
+    auto& timer = static_cast<rt::Timer&>(*target.control);
+    for (long long i = 0; i < times && !game_.rt.ended(); ++i) runEvent([&] { timer.tick(); });
+}
+
+void Console::cmdRender(std::string_view args) {
+    std::string_view file;
+    std::string_view name = firstWord(trim(args), file);
+    file = trim(file);
+    Target target;
+    if (!resolve(name, false, target)) return;
+    if (target.kind != Target::Window || file.empty()) {
+        error("render takes a window and a file");
+        return;
+    }
+#ifdef VALDORIA_HAVE_RENDER
+    std::optional<std::string> failure;
+    runEvent([&] { failure = qt::renderFormToPng(*target.form, std::string(file)); });
+    if (failure) error(*failure);
+#else
+    error("this console is built without the desktop host and cannot render");
+#endif
+}
+
+}  // namespace valdoria::console
