@@ -1,10 +1,128 @@
 #include "battle/mod_spells.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "runtime/convert.h"
 #include "windows/game.h"
 
 namespace valdoria {
 
-void UserCast(Game&) {}
-void AllyCast(Game&) {}
+namespace {
+
+// What differs between the ally's and the user's casting.
+struct Caster {
+    rt::ComboBox AttackDesign::*spellList;
+    rt::Label MainBoard::*mp;
+    int cost;                      // MP a spell takes; a caster with exactly this much may still cast
+    int base;                      // the least damage a spell of this caster deals
+    rt::Label MainBoard::*gauge;
+    rt::Shape MainBoard::*bar;
+    rt::Image MainBoard::*image;
+    Store store;                   // the caster's poses
+    std::string Game::*actorName;  // begins the cast text
+};
+
+constexpr int kCastingPose = 7;
+
+constexpr Caster kAllyCaster{.spellList = &AttackDesign::cmbAmagic, .mp = &MainBoard::mblallymp, .cost = 5, .base = 11,
+                             .gauge = &MainBoard::lblAllyAttack, .bar = &MainBoard::shpAA, .image = &MainBoard::imgally,
+                             .store = Store::Ally, .actorName = &Game::allyActorName};
+constexpr Caster kUserCaster{.spellList = &AttackDesign::cmbUMagic, .mp = &MainBoard::mbluserMP, .cost = 7, .base = 41,
+                             .gauge = &MainBoard::lblUserAttack, .bar = &MainBoard::shpUA, .image = &MainBoard::imguser,
+                             .store = Store::User, .actorName = &Game::userActorName};
+
+// One spell: its entry in the caster's list, the element the monster's spread is taken from, and the text that
+// follows the caster's name on the status line.
+struct Spell {
+    std::string_view entry;
+    const Caster* caster;
+    int16_t MonsterSlot::*spread;
+    std::string_view castText;
+};
+
+// "Cure" sits in the user's list with no row here: picking it does nothing.
+constexpr std::array<Spell, 6> kSpells{{
+    {"Bolt", &kAllyCaster, &MonsterSlot::boltSpread, " cast Bolt!"},
+    {"Fire", &kAllyCaster, &MonsterSlot::fireSpread, " cast Fire!"},
+    {"Ice", &kAllyCaster, &MonsterSlot::iceSpread, " cast Ice!"},
+    {"Bolt2", &kUserCaster, &MonsterSlot::boltSpread, " cast Bolt2!"},
+    {"Fire2", &kUserCaster, &MonsterSlot::fireSpread, " cast Fire2!"},
+    {"Ice2", &kUserCaster, &MonsterSlot::iceSpread, " cast Ice2!"},
+}};
+
+// The monster slots a spell can strike, with the three cells a hit writes.
+struct MonsterTarget {
+    rt::OptionButton MainBoard::*option;
+    rt::Label MainBoard::*life;
+    rt::Label MainBoard::*damage;
+    rt::Label MainBoard::*check;
+};
+
+constexpr std::array<MonsterTarget, 4> kMonsterTargets{{
+    {&MainBoard::optmon1, &MainBoard::lblmonhp, &MainBoard::lblmon1dam, &MainBoard::lblmon1check},
+    {&MainBoard::optmon2, &MainBoard::lblmon2hp, &MainBoard::lblmon2dam, &MainBoard::lblmon2check},
+    {&MainBoard::optmon3, &MainBoard::lblmon3hp, &MainBoard::lblmon3dam, &MainBoard::lblmon3check},
+    {&MainBoard::optmon4, &MainBoard::lblmon4hp, &MainBoard::lblmon4dam, &MainBoard::lblmon4check},
+}};
+
+// The selected monster slot (0-based), or -1 when a party member is the target.
+int selectedMonster(FrmMain& m) {
+    for (std::size_t i = 0; i < kMonsterTargets.size(); ++i)
+        if ((m.*kMonsterTargets[i].option).value()) return static_cast<int>(i);
+    return -1;
+}
+
+void cast(Game& game, const Caster& x) {
+    FrmMain& m = game.frmMain;
+
+    // Both casters' refusal begins with the ally's name: the game's own wording, kept.
+    if (m.optnone.value()) {
+        m.lblstatus.setCaption(game.allyActorName + " Attack Someone!");
+        return;
+    }
+
+    const std::string& picked = (game.frmAttack.*x.spellList).text();
+    const Spell* spell = nullptr;
+    for (const Spell& s : kSpells)
+        if (s.caster == &x && s.entry == picked) { spell = &s; break; }
+    if (!spell) return;
+
+    if (rt::ReadNum((m.*x.mp).caption()) < x.cost) {
+        m.lblstatus.setCaption("Not Enough Magic!");
+        return;
+    }
+
+    // Aimed at a party member, the spell still rolls and costs its turn and MP but strikes nobody.
+    const int slot = selectedMonster(m);
+    int16_t spread = 0;
+    if (slot >= 0) spread = game.monsterSlots[slot].*spell->spread;
+
+    // base + Int(spread * r) with r widened to double, so the damage stays below base + spread even for the
+    // largest r below 1.
+    game.actionDamage = static_cast<int16_t>(rt::Roll(game.rt.rng(), spread, x.base));
+
+    (m.*x.gauge).setCaption("0");
+    (m.*x.bar).setWidth(15);
+    m.lblstatus.setCaption(game.*x.actorName + std::string(spell->castText));
+
+    if (slot >= 0) {
+        const MonsterTarget& t = kMonsterTargets[slot];
+        const int16_t d = game.actionDamage;
+        (m.*t.life).setCaption(rt::NumText(rt::ReadNum((m.*t.life).caption()) - d));
+        (m.*t.check).setCaption("0");
+        (m.*t.damage).setCaption(rt::NumText(d));
+    }
+
+    (m.*x.mp).setCaption(rt::NumText(rt::ReadNum((m.*x.mp).caption()) - x.cost));
+    (m.*x.image).setPicture(game.picture(x.store, kCastingPose));
+    game.frmAttack.setVisible(false);
+}
+
+}  // namespace
+
+void UserCast(Game& game) { cast(game, kUserCaster); }
+void AllyCast(Game& game) { cast(game, kAllyCaster); }
 
 }  // namespace valdoria
