@@ -9,7 +9,7 @@ namespace valdoria::rt {
 
 Form::Form(Runtime& runtime, std::string name, FormDesign design)
     : runtime_(runtime), name_(std::move(name)), design_(std::move(design)), caption_(design_.caption),
-      width_(design_.width), height_(design_.height) {
+      width_(design_.width), height_(design_.height), mouseIcon_(design_.mouseIcon) {
     runtime_.addForm(*this);
 }
 
@@ -34,7 +34,7 @@ void Form::unload() {
     caption_ = design_.caption;
     width_ = design_.width;
     height_ = design_.height;
-    mouseIcon_ = {};
+    mouseIcon_ = design_.mouseIcon;
     markChanged();
     runtime_.formUnloaded(*this);  // ends the program when no window is left loaded
 }

@@ -24,6 +24,7 @@ struct FormDesign {
     double left = 0, top = 0;      // on the screen, for StartPosition::Manual
     Picture picture{};             // background
     Picture icon{};
+    Picture mouseIcon{};           // the window's own mouse pointer; none: the system's
     Color backColor = colors::ButtonFace;
 };
 

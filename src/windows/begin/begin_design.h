@@ -11,7 +11,7 @@ public:
         : rt::Form(runtime, "frmBegin",
                    {.caption = "Valdoria RPG", .width = 7140, .height = 6210, .border = rt::Border::FixedSingle,
                     .controlBox = true, .position = rt::StartPosition::CenterScreen,
-                    .picture = art::titleBackground(), .icon = art::icon()}) {}
+                    .picture = art::titleBackground(), .icon = art::icon(), .mouseIcon = art::sparkle(1)}) {}
 
     rt::Label lblNAme{*this, "lblNAme", rt::at(120, 240, 6975, 1215),
                       {.caption = "Valdoria RPG", .align = rt::Align::Center, .font = {"News Gothic", 48, false},

@@ -1,0 +1,30 @@
+# Shared by run.sh and test.sh: installs the Debian packages the game needs when they are missing.
+# shellcheck shell=bash
+
+# Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts).
+VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
+  timgm6mb-soundfont fonts-liberation"
+# What the tests need on top.
+VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev"
+
+valdoria_install() {
+    local missing=()
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
+        sudo="sudo"
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get install -y "${missing[@]}" >/dev/null 2>&1 || {
+        $sudo apt-get update >/dev/null && $sudo apt-get install -y "${missing[@]}" >/dev/null
+    } || { echo "Could not install: ${missing[*]}" >&2; return 1; }
+}
+
+valdoria_generator() {
+    if command -v ninja >/dev/null; then echo "-G Ninja"; fi
+}
