@@ -1,0 +1,79 @@
+// Valdoria: the game on the desktop.
+#include <QApplication>
+#include <QByteArray>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "runtime/qt/desktop_host.h"
+#include "windows/game.h"
+#ifdef VALDORIA_HAVE_SOUND
+#include "sound/fluid_midi.h"
+#endif
+
+namespace {
+
+constexpr const char* kNoDisplayAdvice =
+    "run Valdoria in a graphical session, or set DISPLAY to a running X server (for example DISPLAY=:0)";
+
+bool displayConfigured() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// While the window system starts, Qt's complaints are held back: when it cannot start, the player gets one
+// clear line instead of Qt's fatal error and its abort.
+bool startingUp = true;
+QStringList heldMessages;
+
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg && startingUp) {
+        std::fprintf(stderr, "no display found: could not open the window system (%s); %s\n",
+                     qgetenv("DISPLAY").isEmpty() ? "no DISPLAY" : ("DISPLAY=" + qgetenv("DISPLAY")).constData(),
+                     kNoDisplayAdvice);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (startingUp) {
+        heldMessages << message;
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayConfigured()) {
+        std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
+        return 1;
+    }
+    // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    try {
+        qInstallMessageHandler(startupMessages);
+        QApplication app(argc, argv);
+        startingUp = false;
+        qInstallMessageHandler(nullptr);
+        for (const QString& message : heldMessages) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        QApplication::setApplicationName("Valdoria");
+        QApplication::setStyle("Fusion");
+
+        valdoria::qt::DesktopHost host;
+        valdoria::Game game(host);
+        host.attach(game.rt);
+#ifdef VALDORIA_HAVE_SOUND
+        game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };
+#endif
+        game.start();
+        host.sync();
+        return host.exec();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "valdoria: %s\n", error.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "valdoria: stopped by an unexpected error\n");
+        return 1;
+    }
+}

@@ -1,0 +1,301 @@
+#include "runtime/qt/desktop_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTime>
+#include <algorithm>
+
+#include "runtime/form.h"
+#include "runtime/qt/form_window.h"
+
+namespace valdoria::qt {
+
+namespace {
+
+// The shortest interval a timer runs at on the desktop, like the timer resolution of common desktop systems:
+// a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
+constexpr int kTimerFloorMs = 16;
+constexpr int kLargestScale = 16;
+
+}  // namespace
+
+int chooseScale(QSize available) {
+    int byWidth = available.width() / kBattleWindowPixels.width();
+    int byHeight = available.height() / kBattleWindowPixels.height();
+    return std::clamp(std::min(byWidth, byHeight), 1, kLargestScale);
+}
+
+DesktopHost::DesktopHost() {
+    clock_.start();
+    dueTimer_.setSingleShot(true);
+    dueTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&dueTimer_, &QTimer::timeout, this, [this] { clockDue(); });
+
+    bool given = false;
+    int scale = qEnvironmentVariableIntValue("VALDORIA_SCALE", &given);
+    if (given && scale >= 1) {
+        scale_ = std::min(scale, kLargestScale);
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        scale_ = chooseScale(screen->availableGeometry().size());
+    }
+    // Windows come and go as the game shows and hides them; only the end of the program ends the loop.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+DesktopHost::~DesktopHost() {
+    for (auto& [form, window] : windows_) delete window.data();
+}
+
+void DesktopHost::attach(rt::Runtime& runtime) {
+    runtime_ = &runtime;
+    runtime.setMinInterval(kTimerFloorMs);
+}
+
+void DesktopHost::run(const std::function<void()>& event) {
+    if (!runtime_) return;
+    runtime_->dispatch(event);
+    sync();
+}
+
+void DesktopHost::sync() {
+    if (!runtime_) return;
+    if (runtime_->ended()) {
+        endProgram();
+        return;
+    }
+    for (rt::Form* form : runtime_->takeChangedForms()) syncWindow(*form);
+    for (rt::Control* control : runtime_->takeChangedControls()) {
+        FormWindow* window = windowOf(control->form());
+        if (window && window->loadSequence() == control->form().loadSequence()) window->syncControl(*control);
+    }
+    for (ModalLoop& modal : modalLoops_) {
+        if (!modal.form->shown()) modal.loop->quit();
+    }
+    armClock();
+}
+
+void DesktopHost::syncWindow(rt::Form& form) {
+    FormWindow* window = windowOf(form);
+    if (window && (!form.loaded() || window->loadSequence() != form.loadSequence())) {
+        // Unloaded, or unloaded and loaded again: the old widgets show a state that is gone.
+        dropWindow(form);
+        window = nullptr;
+    }
+    if (!form.shown()) {
+        if (window) window->hide();
+        return;
+    }
+    bool fresh = !window;
+    if (fresh) window = createWindow(form);
+    else window->syncForm();
+    if (!window->isVisible()) {
+        if (form.isModal()) window->setWindowModality(Qt::ApplicationModal);
+        if (fresh) placeWindow(*window);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+FormWindow* DesktopHost::createWindow(rt::Form& form) {
+    WindowEvents events{
+        .controlClicked = [this](rt::Control& c) { controlClicked(c); },
+        .comboPicked = [this](rt::ComboBox& c, int i) { comboPicked(c, i); },
+        .comboTyped = [this](rt::ComboBox& c, const QString& t) { comboTyped(c, t); },
+        .menuTriggered = [this](rt::MenuItem& m) { menuTriggered(m); },
+        .formClicked = [this](rt::Form& f) { formClicked(f); },
+        .closeRequested = [this](rt::Form& f) { closeRequested(f); },
+    };
+    auto* window = new FormWindow(form, scale_, std::move(events));
+    window->setWindowFlags(windowFlagsFor(form.design()));
+    windows_[&form] = window;
+    return window;
+}
+
+void DesktopHost::dropWindow(rt::Form& form) {
+    auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    if (FormWindow* window = it->second) {
+        window->hide();
+        window->deleteLater();  // it may be the window whose event is being handled right now
+    }
+    windows_.erase(it);
+}
+
+void DesktopHost::placeWindow(FormWindow& window) {
+    const rt::FormDesign& design = window.form().design();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    QSize size = window.size();
+    switch (design.position) {
+        case rt::StartPosition::Manual:
+            window.move(area.topLeft() + QPoint(toPixels(design.left, scale_), toPixels(design.top, scale_)));
+            break;
+        case rt::StartPosition::CenterOwner: {
+            QWidget* owner = window.form().owner() ? windowOf(*window.form().owner()) : activeGameWindow();
+            if (owner && owner != &window) {
+                window.move(owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+                break;
+            }
+            [[fallthrough]];
+        }
+        case rt::StartPosition::CenterScreen:
+            window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+            break;
+    }
+}
+
+void DesktopHost::armClock() {
+    if (!runtime_ || runtime_->ended()) {
+        dueTimer_.stop();
+        return;
+    }
+    auto due = runtime_->nextDue();
+    if (!due) {
+        dueTimer_.stop();
+        return;
+    }
+    int64_t wait = std::max<int64_t>(0, *due - clockMs());
+    // Already set for a moment this close: leave it, re-arming costs a system call.
+    if (dueTimer_.isActive() && std::abs(dueTimer_.remainingTime() - wait) <= 1) return;
+    dueTimer_.start(static_cast<int>(std::min<int64_t>(wait, 1 << 30)));
+}
+
+void DesktopHost::clockDue() {
+    run([this] { runtime_->runDueTimers(clockMs()); });
+}
+
+void DesktopHost::endProgram() {
+    if (quitting_) return;
+    quitting_ = true;
+    dueTimer_.stop();
+    for (auto& box : openBoxes_) {
+        if (box) box->done(QMessageBox::No);
+    }
+    for (ModalLoop& modal : modalLoops_) modal.loop->quit();
+    for (auto& [form, window] : windows_) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+    windows_.clear();
+    QCoreApplication::exit(0);
+}
+
+int DesktopHost::exec() {
+    if (runtime_ && runtime_->ended()) return 0;
+    return QApplication::exec();
+}
+
+QWidget* DesktopHost::activeGameWindow() const {
+    if (QWidget* active = QApplication::activeWindow()) {
+        for (auto& [form, window] : windows_) {
+            if (window == active) return active;
+        }
+    }
+    for (auto& [form, window] : windows_) {
+        if (window && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the runtime's requests
+
+rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
+    sync();  // the player sees what the handler has drawn so far
+    QMessageBox box(activeGameWindow());
+    box.setWindowTitle(QString::fromStdString(request.title));
+    box.setText(QString::fromStdString(request.text));
+    box.setIcon(request.icon == rt::MsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
+    bool yesNo = request.buttons == rt::MsgButtons::YesNo;
+    box.setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    openBoxes_.push_back(&box);
+    // Qt's modal loop keeps delivering the clock's timer, so the game's timers go on ticking meanwhile.
+    int answer = box.exec();
+    std::erase(openBoxes_, QPointer<QMessageBox>(&box));
+    if (!yesNo) return rt::MsgResult::Ok;
+    return answer == QMessageBox::Yes ? rt::MsgResult::Yes : rt::MsgResult::No;
+}
+
+void DesktopHost::runModal(rt::Form& form) {
+    sync();
+    if (!runtime_ || runtime_->ended() || !form.shown()) return;
+    QEventLoop loop;
+    modalLoops_.push_back({&form, &loop});
+    loop.exec();
+    std::erase_if(modalLoops_, [&](const ModalLoop& m) { return m.loop == &loop; });
+}
+
+std::string DesktopHost::executableFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+int64_t DesktopHost::clockMs() { return clock_.elapsed(); }
+
+int64_t DesktopHost::randomizeClock() { return QTime::currentTime().msecsSinceStartOfDay(); }
+
+FormWindow* DesktopHost::windowOf(const rt::Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+QWidget* DesktopHost::widgetOf(const rt::Control& control) const {
+    FormWindow* window = windowOf(control.form());
+    return window ? window->widgetOf(control) : nullptr;
+}
+
+QAction* DesktopHost::actionOf(const rt::MenuItem& item) const {
+    FormWindow* window = windowOf(item.form());
+    return window ? window->actionOf(item) : nullptr;
+}
+
+// ---------------------------------------------------------------- input
+
+void DesktopHost::controlClicked(rt::Control& control) {
+    if (control.userCanReach()) {
+        run([&control] {
+            // A click on an option button selects it before its Click runs.
+            if (control.kind() == rt::ControlKind::OptionButton) static_cast<rt::OptionButton&>(control).setValue(true);
+            control.click();
+        });
+    }
+    // Qt may have toggled the widget by itself; show the runtime's state again.
+    FormWindow* window = windowOf(control.form());
+    if (window && window->loadSequence() == control.form().loadSequence()) window->syncControl(control);
+}
+
+void DesktopHost::comboPicked(rt::ComboBox& combo, int index) {
+    if (combo.userCanReach()) run([&combo, index] { combo.userPick(index); });
+    FormWindow* window = windowOf(combo.form());
+    if (window && window->loadSequence() == combo.form().loadSequence()) window->syncControl(combo);
+}
+
+void DesktopHost::comboTyped(rt::ComboBox& combo, const QString& text) {
+    if (combo.props().style != rt::ComboStyle::DropdownCombo) return;
+    // Typing only changes the text; the widget already shows it.
+    std::string typed = text.toStdString();
+    run([&combo, &typed] { combo.setText(typed); });
+}
+
+void DesktopHost::menuTriggered(rt::MenuItem& item) {
+    if (item.userCanReach()) run([&item] { item.click(); });
+    FormWindow* window = windowOf(item.form());
+    if (window && window->loadSequence() == item.form().loadSequence()) window->syncControl(item);
+}
+
+void DesktopHost::formClicked(rt::Form& form) {
+    if (!form.shown() || !form.onClick) return;
+    auto modal = runtime_ ? runtime_->modalStack() : std::vector<rt::Form*>{};
+    if (!modal.empty() && modal.back() != &form) return;
+    run([&form] { form.onClick(); });
+}
+
+void DesktopHost::closeRequested(rt::Form& form) {
+    run([&form] { form.requestClose(); });
+}
+
+}  // namespace valdoria::qt

@@ -1,0 +1,93 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/controls.h"
+#include "runtime/host.h"
+#include "runtime/runtime.h"
+
+class QAction;
+class QEventLoop;
+class QMessageBox;
+class QWidget;
+
+namespace valdoria::qt {
+
+class FormWindow;
+
+// The battle window's size in pixels at scale 1, the largest window of the game.
+inline constexpr QSize kBattleWindowPixels{477, 518};
+// The largest whole-number scale at which the battle window fits the space given (at least 1).
+int chooseScale(QSize available);
+
+// The host on a real screen: every shown runtime window is a Qt window and every control a widget, the
+// scheduler runs on the real clock, and message boxes are Qt's. Needs a QApplication.
+class DesktopHost : public QObject, public rt::Host {
+public:
+    // The scale comes from VALDORIA_SCALE when set, otherwise from the primary screen's free area.
+    DesktopHost();
+    ~DesktopHost() override;
+
+    // Takes charge of a runtime: its timers run on this host's clock, no faster than every 16 ms.
+    void attach(rt::Runtime& runtime);
+    int scale() const { return scale_; }
+
+    // Runs one event (a start, a click, a tick) to its end, then redraws what changed and sets the clock for
+    // the next due timer. Every input of the window system goes through here.
+    void run(const std::function<void()>& event);
+    // Brings the screen up to date with what changed in the runtime.
+    void sync();
+    // Runs Qt's event loop until the program ends; returns at once when it has ended already.
+    int exec();
+
+    // rt::Host
+    rt::MsgResult messageBox(const rt::MessageBoxRequest& request) override;
+    void runModal(rt::Form& form) override;
+    std::string executableFolder() override;
+    int64_t clockMs() override;
+    int64_t randomizeClock() override;
+
+    // What shows a window or control (nothing while it is not shown); for tests and tools.
+    FormWindow* windowOf(const rt::Form& form) const;
+    QWidget* widgetOf(const rt::Control& control) const;
+    QAction* actionOf(const rt::MenuItem& item) const;
+
+private:
+    void syncWindow(rt::Form& form);
+    FormWindow* createWindow(rt::Form& form);
+    void dropWindow(rt::Form& form);
+    void placeWindow(FormWindow& window);
+    void armClock();
+    void clockDue();
+    void endProgram();
+    QWidget* activeGameWindow() const;
+
+    // Input from the windows.
+    void controlClicked(rt::Control& control);
+    void comboPicked(rt::ComboBox& combo, int index);
+    void comboTyped(rt::ComboBox& combo, const QString& text);
+    void menuTriggered(rt::MenuItem& item);
+    void formClicked(rt::Form& form);
+    void closeRequested(rt::Form& form);
+
+    rt::Runtime* runtime_ = nullptr;
+    int scale_ = 1;
+    QElapsedTimer clock_;
+    QTimer dueTimer_;
+    std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
+    struct ModalLoop {
+        rt::Form* form;
+        QEventLoop* loop;
+    };
+    std::vector<ModalLoop> modalLoops_;
+    std::vector<QPointer<QMessageBox>> openBoxes_;
+    bool quitting_ = false;
+};
+
+}  // namespace valdoria::qt

@@ -1,0 +1,80 @@
+#pragma once
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <unordered_map>
+
+#include "runtime/controls.h"
+#include "runtime/form.h"
+
+class QAction;
+class QMenuBar;
+
+namespace valdoria::qt {
+
+// What a drawn window reports back to whoever runs it (the desktop host). A window drawn only for a picture
+// (render) leaves them empty.
+struct WindowEvents {
+    std::function<void(rt::Control&)> controlClicked;
+    std::function<void(rt::ComboBox&, int)> comboPicked;
+    std::function<void(rt::ComboBox&, const QString&)> comboTyped;
+    std::function<void(rt::MenuItem&)> menuTriggered;
+    std::function<void(rt::Form&)> formClicked;
+    std::function<void(rt::Form&)> closeRequested;
+};
+
+// Twips to pixels at a whole-number scale.
+int toPixels(double twips, int scale);
+// A picture of the game at a whole-number scale, nearest-neighbour, cached; null when it cannot be read.
+QPixmap scaledPicture(const rt::Picture& picture, int scale);
+// Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
+QString fontFamilyFor(const std::string& designFamily);
+// The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.
+QFont gameFont(const rt::Font& font, int scale);
+// The window frame the design asks for.
+Qt::WindowFlags windowFlagsFor(const rt::FormDesign& design);
+
+// One runtime window drawn with Qt widgets: a menu bar on top when the window has menus, below it the window's
+// inside with its background and one widget per control at the control's twips position. It reads the runtime's
+// state without loading anything, so it can also draw a window that is not loaded (as designed).
+class FormWindow : public QWidget {
+public:
+    FormWindow(rt::Form& form, int scale, WindowEvents events, QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    rt::Form& form() const { return form_; }
+    long loadSequence() const { return loadSequence_; }
+    int scale() const { return scale_; }
+
+    // Brings the window's own properties (size, caption, cursor, background) up to date.
+    void syncForm();
+    // Brings one control's widget up to date.
+    void syncControl(rt::Control& control);
+    void syncAll();
+
+    QWidget* widgetOf(const rt::Control& control) const;
+    QAction* actionOf(const rt::MenuItem& item) const;
+    QMenuBar* menuBar() const { return menuBar_; }
+    QWidget* inside() const { return inside_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void buildMenus();
+    void syncMenu(rt::MenuItem& item);
+
+    rt::Form& form_;
+    int scale_;
+    WindowEvents events_;
+    long loadSequence_;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* inside_ = nullptr;
+    std::unordered_map<const rt::Control*, QWidget*> widgets_;
+    std::unordered_map<const rt::Control*, QAction*> actions_;
+    rt::Picture cursorPicture_;
+};
+
+}  // namespace valdoria::qt

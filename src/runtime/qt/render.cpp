@@ -1,0 +1,39 @@
+#include "runtime/qt/render.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <memory>
+
+#include "runtime/qt/form_window.h"
+
+namespace valdoria::qt {
+
+namespace {
+
+// The headless console has no QApplication of its own: make one on the offscreen platform, kept for the run.
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "valdoria-render";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
+
+std::optional<std::string> renderFormToPng(rt::Form& form, const std::string& path) {
+    ensureApplication();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return std::string("drawing needs a QApplication, and another kind of application is running");
+    }
+    FormWindow window(form, 1, {});
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.ensurePolished();
+    QPixmap picture = window.grab();
+    if (picture.isNull()) return "could not draw " + form.name();
+    if (!picture.save(QString::fromStdString(path), "PNG")) return "could not write " + path;
+    return std::nullopt;
+}
+
+}  // namespace valdoria::qt

@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "runtime/form.h"
+
+namespace valdoria::qt {
+
+// Draws a window as the desktop host shows it (its menu bar included) at scale 1 into a PNG file. Returns why
+// not on failure. Works without a screen: with no QApplication yet, one is made on Qt's offscreen platform.
+// Reads the window's state without loading it.
+std::optional<std::string> renderFormToPng(rt::Form& form, const std::string& path);
+
+}  // namespace valdoria::qt
