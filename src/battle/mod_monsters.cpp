@@ -1,9 +1,101 @@
 #include "battle/mod_monsters.h"
 
+#include <array>
+#include <cstdint>
+
+#include "runtime/convert.h"
 #include "windows/game.h"
 
 namespace valdoria {
 
-void RollEncounter(Game&) {}
+namespace {
+
+// What a kind of monster brings to the slot it stands in.
+struct MonsterKind {
+    const char* name;
+    double lifeSpan, lifeBase;  // life = Roll(lifeSpan, lifeBase)
+    const char* magicPoints;
+    const char* attackCase;     // the damage table its slot's attack uses
+    const char* magicCase;
+    int picture;                // entry of the store's imgmonster array
+    int16_t boltSpread, fireSpread, iceSpread;
+};
+
+constexpr MonsterKind kGrisko{"Grisko", 10, 25, "0", "1", "1", 5, 50, 50, 50};       // the grey wolf
+constexpr MonsterKind kTuskodon{"Tuskodon", 20, 90, "30", "3", "3", 1, 50, 75, 25};  // the tusked beast
+constexpr MonsterKind kHalberk{"Halberk", 20, 35, "0", "2", "2", 0, 50, 50, 50};     // the shield soldier
+
+// The two groups, slot 1 to slot 4: two of the group's own kind in front, two soldiers behind.
+constexpr std::array<std::array<const MonsterKind*, 4>, 2> kGroups{{
+    {&kGrisko, &kGrisko, &kHalberk, &kHalberk},
+    {&kTuskodon, &kTuskodon, &kHalberk, &kHalberk},
+}};
+
+// A slot's cells on the battle board.
+struct SlotCells {
+    rt::Timer MainBoard::*timer;
+    rt::Label MainBoard::*gauge;
+    rt::Label MainBoard::*nameLine;
+    rt::Label MainBoard::*life;
+    rt::Label MainBoard::*magicPoints;
+    rt::Label MainBoard::*attackCase;
+    rt::Image MainBoard::*image;
+    rt::Label MainBoard::*magicCase;
+    rt::Label MainBoard::*nameLabel;
+};
+
+constexpr std::array<SlotCells, 4> kSlots{{
+    {&MainBoard::timMon1, &MainBoard::lblmonAttack1, &MainBoard::lblmonName, &MainBoard::lblmonhp,
+     &MainBoard::lblmonmp, &MainBoard::lblmon1AC, &MainBoard::imgmon1, &MainBoard::lblmonMC, &MainBoard::lblmon1N},
+    {&MainBoard::timMon2, &MainBoard::lblmonAttack2, &MainBoard::lblmon2name, &MainBoard::lblmon2hp,
+     &MainBoard::lblmon2mp, &MainBoard::lblmon2AC, &MainBoard::imgmon2, &MainBoard::lblmonMC2, &MainBoard::lblmon2N},
+    {&MainBoard::timMon3, &MainBoard::lblmonAttack3, &MainBoard::lblmon3name, &MainBoard::lblmon3hp,
+     &MainBoard::lblmon3mp, &MainBoard::lblmon3AC, &MainBoard::imgmon3, &MainBoard::lblmonMC3, &MainBoard::lblmon3N},
+    {&MainBoard::timMon4, &MainBoard::lblmonAttack4, &MainBoard::lblmon4name, &MainBoard::lblmon4hp,
+     &MainBoard::lblmon4mp, &MainBoard::lblmon4AC, &MainBoard::imgmon4, &MainBoard::lblmonMC4, &MainBoard::lblmon4N},
+}};
+
+// The name line of the hidden panel puts two blanks between the colon and the name.
+constexpr const char* kNameLinePrefix = "Name:  ";
+
+}  // namespace
+
+// Draws one of the two groups and puts its four monsters on the board with fresh life, then rolls what the
+// encounter pays. After the reseed the draws come in a fixed order: the group, the four lives, experience, gold.
+void RollEncounter(Game& game) {
+    MainBoard& board = game.frmMain;
+    rt::Random& rng = game.rt.rng();
+
+    for (const SlotCells& slot : kSlots) (board.*slot.timer).setEnabled(true);
+    board.timdamageset.setEnabled(true);
+
+    board.lbldmagecount.setCaption("0");
+    for (const SlotCells& slot : kSlots) (board.*slot.gauge).setCaption("0");
+
+    game.rt.Randomize();
+    game.encounterGroup = static_cast<int16_t>(rt::Roll(rng, 2, 1));
+
+    for (std::size_t i = 0; i < kSlots.size(); ++i) {
+        const SlotCells& cells = kSlots[i];
+        const MonsterKind& kind = *kGroups[game.encounterGroup - 1][i];
+        MonsterSlot& record = game.monsterSlots[i];
+
+        record.name = kind.name;
+        (board.*cells.nameLine).setCaption(kNameLinePrefix + record.name);
+        (board.*cells.life).setCaption(rt::NumText(rt::Roll(rng, kind.lifeSpan, kind.lifeBase)));
+        (board.*cells.magicPoints).setCaption(kind.magicPoints);
+        (board.*cells.attackCase).setCaption(kind.attackCase);
+        (board.*cells.image).setPicture(game.picture(Store::Monster, kind.picture));
+        (board.*cells.magicCase).setCaption(kind.magicCase);
+        record.boltSpread = kind.boltSpread;
+        record.fireSpread = kind.fireSpread;
+        record.iceSpread = kind.iceSpread;
+        (board.*cells.nameLabel).setCaption(record.name);
+    }
+
+    board.lblalldead.setCaption("4");
+    board.lblexp.setCaption(rt::NumText(rt::Roll(rng, 56, 146)));
+    board.lblgold.setCaption(rt::NumText(rt::Roll(rng, 300, 104)));
+}
 
 }  // namespace valdoria
