@@ -35,7 +35,6 @@ protected:
 
 private:
     Game& game_;
-    bool defeatQuestionOpen_ = false;   // outcome.cpp
 };
 
 }  // namespace valdoria
