@@ -198,8 +198,8 @@ TEST_F(SpellsTest, ASpellOnAPartyMemberSpendsTheTurnAndMagicButStrikesNobody) {
 }
 
 TEST_F(SpellsTest, EachSpellTakesItsElementsSpreadAndNeverReachesBasePlusSpread) {
-    // Slot 2: bolt 25, fire 50, ice 75. The damage is base + Int(spread * r), the product in double precision:
-    // in single precision 75 * 0.99999994 would round up to 75 and give one more.
+    // Slot 2: bolt 25, fire 50, ice 75. The damage is Int(r * spread + base) formed in double precision: summed in
+    // single precision, the largest draw would round up to base + spread ("Bolt" would give 36).
     struct Case {
         bool user;
         std::string spell;
