@@ -96,8 +96,10 @@ void DesktopHost::syncWindow(rt::Form& form) {
         if (form.isModal()) window->setWindowModality(Qt::ApplicationModal);
         if (fresh) placeWindow(*window);
         window->show();
-        window->raise();
-        window->activateWindow();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // it has no stacking to change
+            window->raise();
+            window->activateWindow();
+        }
     }
 }
 

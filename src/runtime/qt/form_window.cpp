@@ -327,7 +327,12 @@ FormWindow::FormWindow(rt::Form& form, int scale, WindowEvents events, QWidget* 
     syncAll();
 }
 
-FormWindow::~FormWindow() = default;
+// The window may outlive the runtime's window it shows (it is deleted later, after the event that dropped it):
+// its widgets must not report anything while they go.
+FormWindow::~FormWindow() {
+    for (auto& [control, widget] : widgets_) widget->blockSignals(true);
+    for (auto& [item, action] : actions_) action->blockSignals(true);
+}
 
 void FormWindow::build() {
     if (!form_.topMenus().empty()) buildMenus();
