@@ -99,8 +99,8 @@ void cast(Game& game, const Caster& x) {
     int16_t spread = 0;
     if (slot >= 0) spread = game.monsterSlots[slot].*spell->spread;
 
-    // base + Int(spread * r) with r widened to double, so the damage stays below base + spread even for the
-    // largest r below 1.
+    // Int(r * spread + base) formed in double precision, so the damage stays below base + spread even for the
+    // largest r below 1 (summed in single precision it would round up).
     game.actionDamage = static_cast<int16_t>(rt::Roll(game.rt.rng(), spread, x.base));
 
     (m.*x.gauge).setCaption("0");
