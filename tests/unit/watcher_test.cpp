@@ -176,6 +176,29 @@ TEST_F(WatcherTest, AFallenAllyIsHeldDownOnEveryTick) {
     }
 }
 
+// The ally's full tick stops the user's gauge, and only the ally's counted ticks start it again. An ally that falls
+// on its turn never counts again: the fallen ally hands the turn back, or the user would never act again.
+TEST_F(WatcherTest, AnAllyFallenOnItsTurnHandsTheTurnBackToTheUser) {
+    m.lblmonhp.setCaption("500");
+    m.lblUserAttack.setCaption("10");
+    m.lblAllyAttack.setCaption("75");
+    advance(60);
+    ASSERT_TRUE(a.visible());
+    ASSERT_TRUE(a.cmbAattacks.visible());
+    ASSERT_FALSE(m.timUserAttacks.enabled());
+
+    m.lblallylife.setCaption("-5");  // a monster's hit while the ally's turn is open
+    advance(60);
+    EXPECT_EQ(m.lbldead.caption(), "2");
+    EXPECT_TRUE(m.timUserAttacks.enabled());
+    a.cmbAattacks.userPick(0);  // the window is still up with the ally's list
+
+    advance(3720);
+    EXPECT_TRUE(a.visible());
+    EXPECT_TRUE(a.cmbUAttacks.visible()) << "the user's turn comes";
+    EXPECT_EQ(m.lblAllyAttack.caption(), "2");
+}
+
 TEST_F(WatcherTest, TheAllysLowLifePoseMovesItDownForGood) {
     m.lblallylife.setCaption("30");
     tick();

@@ -50,6 +50,12 @@ bool ageDamageNumber(rt::Label& counter, rt::Label& damage) {
     return true;
 }
 
+// Only the ally's counted ticks switch the user's gauge back on after the ally's full tick stopped it. An ally that
+// falls on its turn, or between acting and its next tick, never counts again, and the user would wait for a turn
+// until the monsters had finished the party. The fallen ally hands the turn back instead. Switching on a running
+// timer changes nothing, and a fallen ally's gauge never fills, so nothing else can have stopped it here.
+void handTurnBackToUser(MainBoard& board) { board.timUserAttacks.setEnabled(true); }
+
 }  // namespace
 
 void FrmMain::battleWatcherTick() {
@@ -109,6 +115,7 @@ void FrmMain::battleWatcherTick() {
         shpAA.setWidth(15);
         lblAllyAttack.setCaption("2");
         imgally.setPicture(game_.picture(Store::Ally, 3));
+        handTurnBackToUser(*this);
     }
 }
 
