@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPixmap>
-#include <memory>
 
 #include "runtime/qt/form_window.h"
 
@@ -17,7 +16,9 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "valdoria-render";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    // Kept to the end of the process on purpose: Qt cannot take an application down during the program's exit.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 }  // namespace
