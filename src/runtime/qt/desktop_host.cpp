@@ -161,7 +161,10 @@ void DesktopHost::armClock() {
         dueTimer_.stop();
         return;
     }
-    int64_t wait = std::max<int64_t>(0, *due - clockMs());
+    // Like a desktop system's timer tick, the host wakes only on a 16 ms grid: timers that fall due between two
+    // grid points run together at the later one, never early, so the 1 ms timer and the 60 ms ones share wake-ups.
+    int64_t wakeAt = (*due + kTimerFloorMs - 1) / kTimerFloorMs * kTimerFloorMs;
+    int64_t wait = std::max<int64_t>(0, wakeAt - clockMs());
     // Already set for a moment this close: leave it, re-arming costs a system call.
     if (dueTimer_.isActive() && std::abs(dueTimer_.remainingTime() - wait) <= 1) return;
     dueTimer_.start(static_cast<int>(std::min<int64_t>(wait, 1 << 30)));
