@@ -38,3 +38,9 @@ std::optional<std::string> renderFormToPng(rt::Form& form, const std::string& pa
 }
 
 }  // namespace valdoria::qt
+
+#if defined(__SANITIZE_ADDRESS__)
+// In a build with the address sanitizer: the system's font configuration library keeps caches it never frees
+// once Qt has asked it for fonts; those are not the game's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
