@@ -114,48 +114,49 @@ public:
     rt::Label lblAllyhp{*this, "lblAllyhp", rt::at(120, 1320, 615, 255), look::cell("100"), &fraAlly};
     rt::Label lblallymp{*this, "lblallymp", rt::at(840, 1320, 615, 255), look::cell("10"), &fraAlly};
 
-    // Monsters' panel: one column per slot
-    rt::Label lblmonName{*this, "lblmonName", rt::at(1320, 240, 1815, 255), look::cell("Name:"), &fraMonsters};
-    rt::Label lblmon2name{*this, "lblmon2name", rt::at(3240, 240, 1815, 255), look::cell("Name:"), &fraMonsters};
-    rt::Label lblmon3name{*this, "lblmon3name", rt::at(5160, 240, 1815, 255), look::cell("Name:"), &fraMonsters};
-    rt::Label lblmon4name{*this, "lblmon4name", rt::at(7080, 240, 1815, 255), look::cell("Name:"), &fraMonsters};
-    rt::Label lblmonhp{*this, "lblmonhp", rt::at(1320, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon2hp{*this, "lblmon2hp", rt::at(3240, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon3hp{*this, "lblmon3hp", rt::at(5160, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon4hp{*this, "lblmon4hp", rt::at(7080, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonmp{*this, "lblmonmp", rt::at(2040, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon2mp{*this, "lblmon2mp", rt::at(3960, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon3mp{*this, "lblmon3mp", rt::at(5880, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon4mp{*this, "lblmon4mp", rt::at(7800, 480, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonAttack1{*this, "lblmonAttack1", rt::at(1320, 720, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonAttack2{*this, "lblmonAttack2", rt::at(3240, 720, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonAttack3{*this, "lblmonAttack3", rt::at(5160, 720, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonAttack4{*this, "lblmonAttack4", rt::at(7080, 720, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon1AC{*this, "lblmon1AC", rt::at(1320, 960, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon2AC{*this, "lblmon2AC", rt::at(3240, 960, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon3AC{*this, "lblmon3AC", rt::at(5160, 960, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon4AC{*this, "lblmon4AC", rt::at(7080, 960, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonMC{*this, "lblmonMC", rt::at(1320, 1200, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonMC2{*this, "lblmonMC2", rt::at(3240, 1200, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonMC3{*this, "lblmonMC3", rt::at(5160, 1200, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmonMC4{*this, "lblmonMC4", rt::at(7080, 1200, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon1check{*this, "lblmon1check", rt::at(1320, 1440, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon2check{*this, "lblmon2check", rt::at(3240, 1440, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon3check{*this, "lblmon3check", rt::at(5160, 1440, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblmon4check{*this, "lblmon4check", rt::at(7080, 1440, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblalldead{*this, "lblalldead", rt::at(1320, 1800, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lbldmagecount{*this, "lbldmagecount", rt::at(3240, 1800, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblexp{*this, "lblexp", rt::at(5160, 1800, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label lblgold{*this, "lblgold", rt::at(7080, 1800, 615, 255), look::cell("0"), &fraMonsters};
-    rt::Label infoAttack{*this, "infoAttack", rt::at(120, 240, 1095, 255), look::cell("Attacking:"), &fraMonsters};
-    rt::Label infoAC{*this, "infoAC", rt::at(120, 960, 1095, 255), look::cell("Attack Case:"), &fraMonsters};
+    // Monsters' panel: one column per slot. Its top edge shows in the strip below the command panel, so its
+    // cells start low enough to stay out of sight.
+    rt::Label lblmonName{*this, "lblmonName", rt::at(1320, 600, 1815, 255), look::cell("Name:"), &fraMonsters};
+    rt::Label lblmon2name{*this, "lblmon2name", rt::at(3240, 600, 1815, 255), look::cell("Name:"), &fraMonsters};
+    rt::Label lblmon3name{*this, "lblmon3name", rt::at(5160, 600, 1815, 255), look::cell("Name:"), &fraMonsters};
+    rt::Label lblmon4name{*this, "lblmon4name", rt::at(7080, 600, 1815, 255), look::cell("Name:"), &fraMonsters};
+    rt::Label lblmonhp{*this, "lblmonhp", rt::at(1320, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon2hp{*this, "lblmon2hp", rt::at(3240, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon3hp{*this, "lblmon3hp", rt::at(5160, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon4hp{*this, "lblmon4hp", rt::at(7080, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonmp{*this, "lblmonmp", rt::at(2040, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon2mp{*this, "lblmon2mp", rt::at(3960, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon3mp{*this, "lblmon3mp", rt::at(5880, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon4mp{*this, "lblmon4mp", rt::at(7800, 840, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonAttack1{*this, "lblmonAttack1", rt::at(1320, 1080, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonAttack2{*this, "lblmonAttack2", rt::at(3240, 1080, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonAttack3{*this, "lblmonAttack3", rt::at(5160, 1080, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonAttack4{*this, "lblmonAttack4", rt::at(7080, 1080, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon1AC{*this, "lblmon1AC", rt::at(1320, 1320, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon2AC{*this, "lblmon2AC", rt::at(3240, 1320, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon3AC{*this, "lblmon3AC", rt::at(5160, 1320, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon4AC{*this, "lblmon4AC", rt::at(7080, 1320, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonMC{*this, "lblmonMC", rt::at(1320, 1560, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonMC2{*this, "lblmonMC2", rt::at(3240, 1560, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonMC3{*this, "lblmonMC3", rt::at(5160, 1560, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmonMC4{*this, "lblmonMC4", rt::at(7080, 1560, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon1check{*this, "lblmon1check", rt::at(1320, 1800, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon2check{*this, "lblmon2check", rt::at(3240, 1800, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon3check{*this, "lblmon3check", rt::at(5160, 1800, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblmon4check{*this, "lblmon4check", rt::at(7080, 1800, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblalldead{*this, "lblalldead", rt::at(1320, 2040, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lbldmagecount{*this, "lbldmagecount", rt::at(3240, 2040, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblexp{*this, "lblexp", rt::at(5160, 2040, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label lblgold{*this, "lblgold", rt::at(7080, 2040, 615, 255), look::cell("0"), &fraMonsters};
+    rt::Label infoAttack{*this, "infoAttack", rt::at(120, 600, 1095, 255), look::cell("Attacking:"), &fraMonsters};
+    rt::Label infoAC{*this, "infoAC", rt::at(120, 1320, 1095, 255), look::cell("Attack Case:"), &fraMonsters};
 
     // The separators of the party rows and the headings of the panels: one control array.
     rt::Label infoCase[11]{
-        {*this, "infoCase", rt::at(120, 1200, 1095, 255), look::cell("Monster Case:"), &fraMonsters, 0},
-        {*this, "infoCase", rt::at(120, 1440, 1095, 255), look::cell("Reset Case"), &fraMonsters, 1},
-        {*this, "infoCase", rt::at(4440, 1800, 615, 255), look::cell("Exp:"), &fraMonsters, 2},
-        {*this, "infoCase", rt::at(6360, 1800, 615, 255), look::cell("Gold:"), &fraMonsters, 3},
+        {*this, "infoCase", rt::at(120, 1560, 1095, 255), look::cell("Monster Case:"), &fraMonsters, 0},
+        {*this, "infoCase", rt::at(120, 1800, 1095, 255), look::cell("Reset Case"), &fraMonsters, 1},
+        {*this, "infoCase", rt::at(4440, 2040, 615, 255), look::cell("Exp:"), &fraMonsters, 2},
+        {*this, "infoCase", rt::at(6360, 2040, 615, 255), look::cell("Gold:"), &fraMonsters, 3},
         {*this, "infoCase", rt::at(120, 600, 615, 255), look::cell("Exp:"), &fraAlly, 4},
         {*this, "infoCase", rt::at(5160, 5640, 135, 255), look::shown("/", look::kBold8), nullptr, 5},
         {*this, "infoCase", rt::at(5160, 6120, 135, 255), look::shown("/", look::kBold8), nullptr, 6},
@@ -165,13 +166,13 @@ public:
         {*this, "infoCase", rt::at(6000, 6120, 135, 255), look::shown("/", look::kBold8), nullptr, 10}};
 
     // The target selector: one group, exactly one selected.
-    rt::OptionButton optmon1{*this, "optmon1", rt::at(120, 2040, 1215, 255), {.caption = "Monster 1", .value = true}, &fraMonsters};
-    rt::OptionButton optmon2{*this, "optmon2", rt::at(1440, 2040, 1215, 255), {.caption = "Monster 2"}, &fraMonsters};
-    rt::OptionButton optmon3{*this, "optmon3", rt::at(2760, 2040, 1215, 255), {.caption = "Monster 3"}, &fraMonsters};
-    rt::OptionButton optmon4{*this, "optmon4", rt::at(4080, 2040, 1215, 255), {.caption = "Monster 4"}, &fraMonsters};
-    rt::OptionButton optzuser{*this, "optzuser", rt::at(5400, 2040, 1215, 255), {.caption = "User"}, &fraMonsters};
-    rt::OptionButton optzally{*this, "optzally", rt::at(6720, 2040, 1215, 255), {.caption = "Ally"}, &fraMonsters};
-    rt::OptionButton optnone{*this, "optnone", rt::at(8040, 2040, 1215, 255), {.caption = "None"}, &fraMonsters};
+    rt::OptionButton optmon1{*this, "optmon1", rt::at(120, 2280, 1215, 255), {.caption = "Monster 1", .value = true}, &fraMonsters};
+    rt::OptionButton optmon2{*this, "optmon2", rt::at(1440, 2280, 1215, 255), {.caption = "Monster 2"}, &fraMonsters};
+    rt::OptionButton optmon3{*this, "optmon3", rt::at(2760, 2280, 1215, 255), {.caption = "Monster 3"}, &fraMonsters};
+    rt::OptionButton optmon4{*this, "optmon4", rt::at(4080, 2280, 1215, 255), {.caption = "Monster 4"}, &fraMonsters};
+    rt::OptionButton optzuser{*this, "optzuser", rt::at(5400, 2280, 1215, 255), {.caption = "User"}, &fraMonsters};
+    rt::OptionButton optzally{*this, "optzally", rt::at(6720, 2280, 1215, 255), {.caption = "Ally"}, &fraMonsters};
+    rt::OptionButton optnone{*this, "optnone", rt::at(8040, 2280, 1215, 255), {.caption = "None"}, &fraMonsters};
 
     // --- The battle clock: all on in the design, with no interval yet (the load gives them theirs).
     rt::Timer timUserAttacks{*this, "timUserAttacks", {.interval = 0}};
