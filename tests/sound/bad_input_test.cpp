@@ -50,6 +50,8 @@ struct BadFile {
     const char* name;
     std::function<std::filesystem::path(const std::filesystem::path& dir)> make;
 };
+// Names the case in test listings (CTest's test names) instead of its bytes.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 std::filesystem::path fileWith(const std::filesystem::path& dir, const char* name, std::vector<std::uint8_t> bytes) {
     writeBytes(dir / name, bytes);
@@ -229,6 +231,8 @@ struct SoundFontCase {
     const char* overridePath;
     const char* chosen;  // empty when there is none
 };
+// Names the case in test listings (CTest's test names) instead of its bytes.
+void PrintTo(const SoundFontCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundFontChoice : public ::testing::TestWithParam<SoundFontCase> {};
 

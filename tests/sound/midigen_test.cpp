@@ -118,6 +118,8 @@ struct PieceExpectation {
     const char* fileName;
     bool drums;
 };
+// Names the case in test listings (CTest's test names) instead of its bytes.
+void PrintTo(const PieceExpectation& c, std::ostream* os) { *os << c.fileName; }
 
 class GeneratedPiece : public ::testing::TestWithParam<PieceExpectation> {};
 
