@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -15,45 +16,43 @@ enum class Member { User, Ally, Monster };
 // What differs between the user's and the ally's "Fight".
 struct Fighter {
     Member who;
-    rt::Label MainBoard::*nameLabel;
+    const PartyMemberCells* cells;
     std::string Game::*actorName;
     rt::ComboBox AttackDesign::*attackList;
-    rt::Image MainBoard::*image;
     double stepForwardLeft;            // 240 twips towards the monsters from where the member stands
     int rollN, rollK;                  // damage Roll(n, k)
-    rt::Label MainBoard::*gauge;
-    rt::Shape MainBoard::*bar;
     const char* selfHitText;           // the two texts differ on purpose: " hit himself!" and " hits himself"
     Store store;                       // the attacker's poses
     int selfHitPose;                   // the attacker's own picture when it hits itself
 };
 
-constexpr Fighter kUser{.who = Member::User, .nameLabel = &MainBoard::lblUserName, .actorName = &Game::userActorName,
-                        .attackList = &AttackDesign::cmbUAttacks, .image = &MainBoard::imguser, .stepForwardLeft = 5280,
-                        .rollN = 10, .rollK = 55, .gauge = &MainBoard::lblUserAttack, .bar = &MainBoard::shpUA,
+constexpr Fighter kUser{.who = Member::User, .cells = &kUserCells, .actorName = &Game::userActorName,
+                        .attackList = &AttackDesign::cmbUAttacks, .stepForwardLeft = 5280, .rollN = 10, .rollK = 55,
                         .selfHitText = " hits himself", .store = Store::User, .selfHitPose = 6};
-constexpr Fighter kAlly{.who = Member::Ally, .nameLabel = &MainBoard::lblallyname, .actorName = &Game::allyActorName,
-                        .attackList = &AttackDesign::cmbAattacks, .image = &MainBoard::imgally, .stepForwardLeft = 5400,
-                        .rollN = 5, .rollK = 35, .gauge = &MainBoard::lblAllyAttack, .bar = &MainBoard::shpAA,
+constexpr Fighter kAlly{.who = Member::Ally, .cells = &kAllyCells, .actorName = &Game::allyActorName,
+                        .attackList = &AttackDesign::cmbAattacks, .stepForwardLeft = 5400, .rollN = 5, .rollK = 35,
                         .selfHitText = " hit himself!", .store = Store::Ally, .selfHitPose = 6};
 
-// The targets, in the order their options are tested.
+// A target: the cells a blow writes, and who stands there.
 struct Target {
-    rt::OptionButton MainBoard::*option;
-    rt::Label MainBoard::*life;
-    rt::Label MainBoard::*damage;
-    rt::Label MainBoard::*check;
+    BoardCell<rt::OptionButton> option;
+    BoardCell<rt::Label> life;
+    BoardCell<rt::Label> damage;
+    BoardCell<rt::Label> counter;
     Member member;
 };
 
-constexpr std::array<Target, 6> kTargets{{
-    {&MainBoard::optzuser, &MainBoard::lbluserlife, &MainBoard::lbluserdam, &MainBoard::lblUsercheck, Member::User},
-    {&MainBoard::optzally, &MainBoard::lblallylife, &MainBoard::lblallydam, &MainBoard::lblAllycheck, Member::Ally},
-    {&MainBoard::optmon1, &MainBoard::lblmonhp, &MainBoard::lblmon1dam, &MainBoard::lblmon1check, Member::Monster},
-    {&MainBoard::optmon2, &MainBoard::lblmon2hp, &MainBoard::lblmon2dam, &MainBoard::lblmon2check, Member::Monster},
-    {&MainBoard::optmon3, &MainBoard::lblmon3hp, &MainBoard::lblmon3dam, &MainBoard::lblmon3check, Member::Monster},
-    {&MainBoard::optmon4, &MainBoard::lblmon4hp, &MainBoard::lblmon4dam, &MainBoard::lblmon4check, Member::Monster},
-}};
+template <class Cells>
+constexpr Target targetOf(const Cells& cells, Member member) {
+    return {cells.option, cells.life, cells.damage, cells.counter, member};
+}
+
+// In the order their options are tested.
+constexpr std::array<Target, 6> kTargets{
+    targetOf(kUserCells, Member::User),          targetOf(kAllyCells, Member::Ally),
+    targetOf(kMonsterSlots[0], Member::Monster), targetOf(kMonsterSlots[1], Member::Monster),
+    targetOf(kMonsterSlots[2], Member::Monster), targetOf(kMonsterSlots[3], Member::Monster),
+};
 
 // A party member hit by its partner shows the same picture a monster's hit gives it.
 void showPartnerHit(Game& game, Member hitMember) {
@@ -71,13 +70,14 @@ void fight(Game& game, const Fighter& x) {
     }
 
     std::string& name = game.*x.actorName;
-    name = (m.*x.nameLabel).caption();
+    const PartyMemberCells& own = *x.cells;
+    name = (m.*own.nameLabel).caption();
     if ((game.frmAttack.*x.attackList).text() != "Fight") return;
 
-    (m.*x.image).setLeft(x.stepForwardLeft);
+    (m.*own.image).setLeft(x.stepForwardLeft);
     game.actionDamage = static_cast<int16_t>(rt::Roll(game.rt.rng(), x.rollN, x.rollK));
-    (m.*x.gauge).setCaption("0");
-    (m.*x.bar).setWidth(15);
+    (m.*own.gauge).setCaption("0");
+    (m.*own.bar).setWidth(15);
     m.lblstatus.setCaption(name + " attacks!");
 
     for (const Target& t : kTargets) {
@@ -87,8 +87,8 @@ void fight(Game& game, const Fighter& x) {
         const int16_t d = game.actionDamage;
         (m.*t.life).setCaption(rt::NumText(rt::ReadNum((m.*t.life).caption()) - d));
         (m.*t.damage).setCaption(rt::NumText(d));
-        (m.*t.check).setCaption("0");
-        if (self) (m.*x.image).setPicture(game.picture(x.store, x.selfHitPose));
+        (m.*t.counter).setCaption("0");
+        if (self) (m.*own.image).setPicture(game.picture(x.store, x.selfHitPose));
         else if (t.member != Member::Monster) showPartnerHit(game, t.member);  // a monster's picture stays
         break;  // exactly one option is selected
     }

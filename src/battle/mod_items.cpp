@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -11,18 +12,23 @@ namespace valdoria {
 
 namespace {
 
-// A "Mendrel" or "Mindsalt" given to one party member: the cell it raises, by how much, the cell that caps it,
-// whose gauge it spends and the picture it shows (-1: none).
+// A party member's cell an item raises, and the cell that caps it.
+struct Pool {
+    BoardCell<rt::Label> PartyMemberCells::*value;
+    BoardCell<rt::Label> PartyMemberCells::*max;
+};
+
+constexpr Pool kLifePool{&PartyMemberCells::life, &PartyMemberCells::maxLife};
+constexpr Pool kMagicPool{&PartyMemberCells::magicPoints, &PartyMemberCells::maxMagicPoints};
+
+// A "Mendrel" or "Mindsalt" given to one party member: the member it is given to (whose gauge it spends), the pool
+// it raises and by how much, and the picture it shows (-1: none).
 struct Restore {
     std::string_view item;
-    rt::OptionButton MainBoard::*option;
-    rt::Label MainBoard::*value;
+    const PartyMemberCells* member;
+    Pool pool;
     int amount;
-    rt::Label MainBoard::*max;
     bool needsStandingAlly;  // a life cell that reads exactly "0" (a fallen ally) takes no "Mendrel"
-    rt::Label MainBoard::*gauge;
-    rt::Shape MainBoard::*bar;
-    rt::Image MainBoard::*image;
     Store store;
     int pose;
 };
@@ -30,14 +36,10 @@ struct Restore {
 constexpr int kNoPicture = -1;
 
 constexpr std::array<Restore, 4> kRestores{{
-    {"Mendrel", &MainBoard::optzally, &MainBoard::lblallylife, 100, &MainBoard::lblAMaxlife, true,
-     &MainBoard::lblAllyAttack, &MainBoard::shpAA, &MainBoard::imgally, Store::Ally, 1},
-    {"Mendrel", &MainBoard::optzuser, &MainBoard::lbluserlife, 100, &MainBoard::lblUMaxLife, false,
-     &MainBoard::lblUserAttack, &MainBoard::shpUA, &MainBoard::imguser, Store::User, 0},
-    {"Mindsalt", &MainBoard::optzally, &MainBoard::mblallymp, 100, &MainBoard::mblallympMax, false,
-     &MainBoard::lblAllyAttack, &MainBoard::shpAA, nullptr, Store::Ally, kNoPicture},
-    {"Mindsalt", &MainBoard::optzuser, &MainBoard::mbluserMP, 50, &MainBoard::mbluserMaxmp, false,
-     &MainBoard::lblUserAttack, &MainBoard::shpUA, nullptr, Store::User, kNoPicture},
+    {"Mendrel", &kAllyCells, kLifePool, 100, true, Store::Ally, 1},
+    {"Mendrel", &kUserCells, kLifePool, 100, false, Store::User, 0},
+    {"Mindsalt", &kAllyCells, kMagicPool, 100, false, Store::Ally, kNoPicture},
+    {"Mindsalt", &kUserCells, kMagicPool, 50, false, Store::User, kNoPicture},
 }};
 
 // The fallen ally is recognised by the text of its life cell, not its number: a cell still reading "-3" (a hit
@@ -51,16 +53,18 @@ void restore(Game& game, const Restore& r) {
     FrmMain& m = game.frmMain;
     if (r.needsStandingAlly && allyLifeReadsZero(m)) return;
 
-    rt::Label& value = m.*r.value;
+    const PartyMemberCells& member = *r.member;
+    rt::Label& value = m.*(member.*r.pool.value);
+    rt::Label& max = m.*(member.*r.pool.max);
     value.setCaption(rt::NumText(rt::ReadNum(value.caption()) + r.amount));
-    if (rt::ReadNum(value.caption()) > rt::ReadNum((m.*r.max).caption())) value.setCaption((m.*r.max).caption());
+    if (rt::ReadNum(value.caption()) > rt::ReadNum(max.caption())) value.setCaption(max.caption());
 
-    (m.*r.gauge).setCaption("0");
-    (m.*r.bar).setWidth(15);
+    (m.*member.gauge).setCaption("0");
+    (m.*member.bar).setWidth(15);
     m.lblstatus.setCaption(std::string(r.item));
     useUpSelected(game);
     game.frmAttack.setVisible(false);
-    if (r.pose != kNoPicture) (m.*r.image).setPicture(game.picture(r.store, r.pose));
+    if (r.pose != kNoPicture) (m.*member.image).setPicture(game.picture(r.store, r.pose));
 }
 
 // Brings the fallen ally back at 25 life, whoever is targeted; it is the user's gauge that is spent.
@@ -94,7 +98,7 @@ void UseItem(Game& game) {
     }
     // "Mendrel" and "Mindsalt" act only on the user or the ally; any other target, or any other text, does nothing.
     for (const Restore& r : kRestores) {
-        if (r.item == name && (m.*r.option).value()) {
+        if (r.item == name && (m.*r.member->option).value()) {
             restore(game, r);
             return;
         }

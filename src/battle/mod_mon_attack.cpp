@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -24,54 +25,47 @@ struct KnownCase {
 // What differs between the four monster slots. The same monster hits differently by slot (a Grisko in slot 2
 // rolls wider than in slot 1, a Halberk in slot 3 harder than in slot 4): each slot keeps its own rows.
 struct SlotAttack {
-    rt::Label MainBoard::*gauge;
-    rt::Label MainBoard::*attackCase;
     bool reseeds;                      // slots 1 and 2 reseed the generator from the clock on every run
     int caseCount;
     std::array<KnownCase, 2> cases;    // compared in this order
 };
 
-constexpr std::array<SlotAttack, 4> kSlots{{
-    {&MainBoard::lblmonAttack1, &MainBoard::lblmon1AC, true, 2,
-     {{{1, {6, 1}, {5, 5}}, {3, {6, 6}, {5, 15}}}}},
-    {&MainBoard::lblmonAttack2, &MainBoard::lblmon2AC, true, 2,
-     {{{1, {8, 1}, {8, 5}}, {3, {6, 6}, {5, 15}}}}},
-    {&MainBoard::lblmonAttack3, &MainBoard::lblmon3AC, false, 1,
-     {{{2, {7, 5}, {5, 10}}, {}}}},
-    {&MainBoard::lblmonAttack4, &MainBoard::lblmon4AC, false, 1,
-     {{{2, {5, 5}, {5, 10}}, {}}}},
+// Slot 1 to slot 4.
+constexpr std::array<SlotAttack, 4> kSlotAttacks{{
+    {true, 2, {{{1, {6, 1}, {5, 5}}, {3, {6, 6}, {5, 15}}}}},
+    {true, 2, {{{1, {8, 1}, {8, 5}}, {3, {6, 6}, {5, 15}}}}},
+    {false, 1, {{{2, {7, 5}, {5, 10}}, {}}}},
+    {false, 1, {{{2, {5, 5}, {5, 10}}, {}}}},
 }};
 
-// The party member a monster hits, with the cells the hit writes.
-struct HitCells {
-    rt::Label MainBoard::*life;
-    rt::Label MainBoard::*damage;
-    rt::Image MainBoard::*image;
+// The party member a monster hits and the picture the hit shows.
+struct HitTarget {
+    const PartyMemberCells* cells;
     Store store;
     int hitPose;
-    rt::Label MainBoard::*check;
 };
 
-constexpr HitCells kHitUser{&MainBoard::lbluserlife, &MainBoard::lbluserdam, &MainBoard::imguser, Store::User, 3,
-                            &MainBoard::lblUsercheck};
-constexpr HitCells kHitAlly{&MainBoard::lblallylife, &MainBoard::lblallydam, &MainBoard::imgally, Store::Ally, 4,
-                            &MainBoard::lblAllycheck};
+constexpr HitTarget kHitUser{&kUserCells, Store::User, 3};
+constexpr HitTarget kHitAlly{&kAllyCells, Store::Ally, 4};
 
 // Nothing is clamped: life may go below 0, and falls are the battle watcher's business.
-void hit(Game& game, const SlotAttack& slot, const HitCells& target, int16_t d) {
+void hit(Game& game, const MonsterSlotCells& slot, const HitTarget& target, int16_t d) {
     FrmMain& m = game.frmMain;
-    (m.*target.life).setCaption(rt::NumText(rt::ReadNum((m.*target.life).caption()) - d));
+    const PartyMemberCells& member = *target.cells;
+    (m.*member.life).setCaption(rt::NumText(rt::ReadNum((m.*member.life).caption()) - d));
     (m.*slot.gauge).setCaption(rt::NumText(-d));  // the slot's gauge starts again d ticks below zero
-    (m.*target.damage).setCaption(rt::NumText(d));
-    (m.*target.image).setPicture(game.picture(target.store, target.hitPose));
-    (m.*target.check).setCaption("0");
+    (m.*member.damage).setCaption(rt::NumText(d));
+    (m.*member.image).setPicture(game.picture(target.store, target.hitPose));
+    (m.*member.counter).setCaption("0");
 }
 
 void monsterAttack(Game& game, int slotNumber) {
-    const SlotAttack& slot = kSlots[static_cast<size_t>(slotNumber - 1)];
+    const auto index = static_cast<size_t>(slotNumber - 1);
+    const SlotAttack& slot = kSlotAttacks[index];
+    const MonsterSlotCells& cells = kMonsterSlots[index];
     FrmMain& m = game.frmMain;
     MonsterAttackValues& v = game.monAttack;
-    int16_t& monTarget = v.monTarget[static_cast<size_t>(slotNumber - 1)];
+    int16_t& monTarget = v.monTarget[index];
 
     const int16_t yourDead = rt::ReadInt(m.lblyourdead.caption());
     const int16_t dead = rt::ReadInt(m.lbldead.caption());
@@ -80,7 +74,7 @@ void monsterAttack(Game& game, int slotNumber) {
     // 1 the user, 2 the ally; once the user has fallen the range grows and 3 and up hit nobody.
     monTarget = static_cast<int16_t>(std::floor(static_cast<double>(game.rt.Rnd()) * v.targetRange) + 1);
 
-    const double attackCase = rt::ReadNum((m.*slot.attackCase).caption());
+    const double attackCase = rt::ReadNum((m.*cells.attackCase).caption());
     for (int i = 0; i < slot.caseCount; ++i) {
         const KnownCase& known = slot.cases[static_cast<size_t>(i)];
         if (attackCase != known.attackCase) continue;
@@ -88,11 +82,11 @@ void monsterAttack(Game& game, int slotNumber) {
         const DamageRoll roll = v.attackKind == 1 ? known.kind1 : known.kind2;
         if (monTarget == 1) {
             v.monsterDamage = static_cast<int16_t>(rt::Roll(game.rt.rng(), roll.n, roll.k));
-            hit(game, slot, kHitUser, v.monsterDamage);
+            hit(game, cells, kHitUser, v.monsterDamage);
         }
         if (monTarget == 2) {
             v.monsterDamage = static_cast<int16_t>(rt::Roll(game.rt.rng(), roll.n, roll.k));
-            hit(game, slot, kHitAlly, v.monsterDamage);
+            hit(game, cells, kHitAlly, v.monsterDamage);
         }
     }
     // No known case, or a target that is nobody: the gauge stays full and the slot tries again next tick.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -31,30 +32,6 @@ constexpr std::array<std::array<const MonsterKind*, 4>, 2> kGroups{{
     {&kTuskodon, &kTuskodon, &kHalberk, &kHalberk},
 }};
 
-// A slot's cells on the battle board.
-struct SlotCells {
-    rt::Timer MainBoard::*timer;
-    rt::Label MainBoard::*gauge;
-    rt::Label MainBoard::*nameLine;
-    rt::Label MainBoard::*life;
-    rt::Label MainBoard::*magicPoints;
-    rt::Label MainBoard::*attackCase;
-    rt::Image MainBoard::*image;
-    rt::Label MainBoard::*magicCase;
-    rt::Label MainBoard::*nameLabel;
-};
-
-constexpr std::array<SlotCells, 4> kSlots{{
-    {&MainBoard::timMon1, &MainBoard::lblmonAttack1, &MainBoard::lblmonName, &MainBoard::lblmonhp,
-     &MainBoard::lblmonmp, &MainBoard::lblmon1AC, &MainBoard::imgmon1, &MainBoard::lblmonMC, &MainBoard::lblmon1N},
-    {&MainBoard::timMon2, &MainBoard::lblmonAttack2, &MainBoard::lblmon2name, &MainBoard::lblmon2hp,
-     &MainBoard::lblmon2mp, &MainBoard::lblmon2AC, &MainBoard::imgmon2, &MainBoard::lblmonMC2, &MainBoard::lblmon2N},
-    {&MainBoard::timMon3, &MainBoard::lblmonAttack3, &MainBoard::lblmon3name, &MainBoard::lblmon3hp,
-     &MainBoard::lblmon3mp, &MainBoard::lblmon3AC, &MainBoard::imgmon3, &MainBoard::lblmonMC3, &MainBoard::lblmon3N},
-    {&MainBoard::timMon4, &MainBoard::lblmonAttack4, &MainBoard::lblmon4name, &MainBoard::lblmon4hp,
-     &MainBoard::lblmon4mp, &MainBoard::lblmon4AC, &MainBoard::imgmon4, &MainBoard::lblmonMC4, &MainBoard::lblmon4N},
-}};
-
 // The name line of the hidden panel puts two blanks between the colon and the name.
 constexpr const char* kNameLinePrefix = "Name:  ";
 
@@ -66,17 +43,17 @@ void RollEncounter(Game& game) {
     MainBoard& board = game.frmMain;
     rt::Random& rng = game.rt.rng();
 
-    for (const SlotCells& slot : kSlots) (board.*slot.timer).setEnabled(true);
+    for (const MonsterSlotCells& slot : kMonsterSlots) (board.*slot.timer).setEnabled(true);
     board.timdamageset.setEnabled(true);
 
     board.lbldmagecount.setCaption("0");
-    for (const SlotCells& slot : kSlots) (board.*slot.gauge).setCaption("0");
+    for (const MonsterSlotCells& slot : kMonsterSlots) (board.*slot.gauge).setCaption("0");
 
     game.rt.Randomize();
     game.encounterGroup = static_cast<int16_t>(rt::Roll(rng, 2, 1));
 
-    for (std::size_t i = 0; i < kSlots.size(); ++i) {
-        const SlotCells& cells = kSlots[i];
+    for (std::size_t i = 0; i < kMonsterSlots.size(); ++i) {
+        const MonsterSlotCells& cells = kMonsterSlots[i];
         const MonsterKind& kind = *kGroups[game.encounterGroup - 1][i];
         MonsterSlot& record = game.monsterSlots[i];
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -14,23 +15,18 @@ namespace {
 // What differs between the ally's and the user's casting.
 struct Caster {
     rt::ComboBox AttackDesign::*spellList;
-    rt::Label MainBoard::*mp;
+    const PartyMemberCells* cells;
     int cost;                      // MP a spell takes; a caster with exactly this much may still cast
     int base;                      // the least damage a spell of this caster deals
-    rt::Label MainBoard::*gauge;
-    rt::Shape MainBoard::*bar;
-    rt::Image MainBoard::*image;
     Store store;                   // the caster's poses
     std::string Game::*actorName;  // begins the cast text
 };
 
 constexpr int kCastingPose = 7;
 
-constexpr Caster kAllyCaster{.spellList = &AttackDesign::cmbAmagic, .mp = &MainBoard::mblallymp, .cost = 5, .base = 11,
-                             .gauge = &MainBoard::lblAllyAttack, .bar = &MainBoard::shpAA, .image = &MainBoard::imgally,
+constexpr Caster kAllyCaster{.spellList = &AttackDesign::cmbAmagic, .cells = &kAllyCells, .cost = 5, .base = 11,
                              .store = Store::Ally, .actorName = &Game::allyActorName};
-constexpr Caster kUserCaster{.spellList = &AttackDesign::cmbUMagic, .mp = &MainBoard::mbluserMP, .cost = 7, .base = 41,
-                             .gauge = &MainBoard::lblUserAttack, .bar = &MainBoard::shpUA, .image = &MainBoard::imguser,
+constexpr Caster kUserCaster{.spellList = &AttackDesign::cmbUMagic, .cells = &kUserCells, .cost = 7, .base = 41,
                              .store = Store::User, .actorName = &Game::userActorName};
 
 // One spell: its entry in the caster's list, the element the monster's spread is taken from, and the text that
@@ -52,30 +48,16 @@ constexpr std::array<Spell, 6> kSpells{{
     {"Ice2", &kUserCaster, &MonsterSlot::iceSpread, " cast Ice2!"},
 }};
 
-// The monster slots a spell can strike, with the three cells a hit writes.
-struct MonsterTarget {
-    rt::OptionButton MainBoard::*option;
-    rt::Label MainBoard::*life;
-    rt::Label MainBoard::*damage;
-    rt::Label MainBoard::*check;
-};
-
-constexpr std::array<MonsterTarget, 4> kMonsterTargets{{
-    {&MainBoard::optmon1, &MainBoard::lblmonhp, &MainBoard::lblmon1dam, &MainBoard::lblmon1check},
-    {&MainBoard::optmon2, &MainBoard::lblmon2hp, &MainBoard::lblmon2dam, &MainBoard::lblmon2check},
-    {&MainBoard::optmon3, &MainBoard::lblmon3hp, &MainBoard::lblmon3dam, &MainBoard::lblmon3check},
-    {&MainBoard::optmon4, &MainBoard::lblmon4hp, &MainBoard::lblmon4dam, &MainBoard::lblmon4check},
-}};
-
 // The selected monster slot (0-based), or -1 when a party member is the target.
 int selectedMonster(FrmMain& m) {
-    for (std::size_t i = 0; i < kMonsterTargets.size(); ++i)
-        if ((m.*kMonsterTargets[i].option).value()) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kMonsterSlots.size(); ++i)
+        if ((m.*kMonsterSlots[i].option).value()) return static_cast<int>(i);
     return -1;
 }
 
 void cast(Game& game, const Caster& x) {
     FrmMain& m = game.frmMain;
+    const PartyMemberCells& own = *x.cells;
 
     // Both casters' refusal begins with the ally's name: the game's own wording, kept.
     if (m.optnone.value()) {
@@ -89,7 +71,7 @@ void cast(Game& game, const Caster& x) {
         if (s.caster == &x && s.entry == picked) { spell = &s; break; }
     if (!spell) return;
 
-    if (rt::ReadNum((m.*x.mp).caption()) < x.cost) {
+    if (rt::ReadNum((m.*own.magicPoints).caption()) < x.cost) {
         m.lblstatus.setCaption("Not Enough Magic!");
         return;
     }
@@ -103,20 +85,20 @@ void cast(Game& game, const Caster& x) {
     // largest r below 1 (summed in single precision it would round up).
     game.actionDamage = static_cast<int16_t>(rt::Roll(game.rt.rng(), spread, x.base));
 
-    (m.*x.gauge).setCaption("0");
-    (m.*x.bar).setWidth(15);
+    (m.*own.gauge).setCaption("0");
+    (m.*own.bar).setWidth(15);
     m.lblstatus.setCaption(game.*x.actorName + std::string(spell->castText));
 
     if (slot >= 0) {
-        const MonsterTarget& t = kMonsterTargets[slot];
+        const MonsterSlotCells& t = kMonsterSlots[static_cast<std::size_t>(slot)];
         const int16_t d = game.actionDamage;
         (m.*t.life).setCaption(rt::NumText(rt::ReadNum((m.*t.life).caption()) - d));
-        (m.*t.check).setCaption("0");
+        (m.*t.counter).setCaption("0");
         (m.*t.damage).setCaption(rt::NumText(d));
     }
 
-    (m.*x.mp).setCaption(rt::NumText(rt::ReadNum((m.*x.mp).caption()) - x.cost));
-    (m.*x.image).setPicture(game.picture(x.store, kCastingPose));
+    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) - x.cost));
+    (m.*own.image).setPicture(game.picture(x.store, kCastingPose));
     game.frmAttack.setVisible(false);
 }
 

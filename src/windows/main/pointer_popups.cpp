@@ -1,5 +1,6 @@
 #include <array>
 
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -9,37 +10,20 @@ namespace {
 
 // A target the battle hand can point at: its option, its image and, for a monster, the hand beside its name.
 struct PointerTarget {
-    rt::OptionButton MainBoard::*option;
-    rt::Image MainBoard::*image;
-    rt::Image MainBoard::*nameHand;  // nullptr for the user and the ally
+    BoardCell<rt::OptionButton> option;
+    BoardCell<rt::Image> image;
+    BoardCell<rt::Image> nameHand;  // nullptr for the user and the ally
 };
+
+constexpr PointerTarget pointerTarget(const PartyMemberCells& member) { return {member.option, member.image, nullptr}; }
+constexpr PointerTarget pointerTarget(const MonsterSlotCells& slot) { return {slot.option, slot.image, slot.nameHand}; }
 
 // In the order the options are tested. "None" has no row: while it is selected the pointer is left alone and
 // the battle watcher hides the hands.
-constexpr std::array<PointerTarget, 6> kPointerTargets{{
-    {&MainBoard::optzuser, &MainBoard::imguser, nullptr},
-    {&MainBoard::optzally, &MainBoard::imgally, nullptr},
-    {&MainBoard::optmon1, &MainBoard::imgmon1, &MainBoard::imgmonhand1},
-    {&MainBoard::optmon2, &MainBoard::imgmon2, &MainBoard::imgmonhand2},
-    {&MainBoard::optmon3, &MainBoard::imgmon3, &MainBoard::imgmonhand3},
-    {&MainBoard::optmon4, &MainBoard::imgmon4, &MainBoard::imgmonhand4},
-}};
-
-constexpr std::array<rt::Image MainBoard::*, 4> kNameHands{&MainBoard::imgmonhand1, &MainBoard::imgmonhand2,
-                                                          &MainBoard::imgmonhand3, &MainBoard::imgmonhand4};
-
-// Each monster's damage label and the image it is centred on.
-struct PopupSlot {
-    rt::Label MainBoard::*damage;
-    rt::Image MainBoard::*image;
+constexpr std::array<PointerTarget, 6> kPointerTargets{
+    pointerTarget(kUserCells),       pointerTarget(kAllyCells),       pointerTarget(kMonsterSlots[0]),
+    pointerTarget(kMonsterSlots[1]), pointerTarget(kMonsterSlots[2]), pointerTarget(kMonsterSlots[3]),
 };
-
-constexpr std::array<PopupSlot, 4> kPopupSlots{{
-    {&MainBoard::lblmon1dam, &MainBoard::imgmon1},
-    {&MainBoard::lblmon2dam, &MainBoard::imgmon2},
-    {&MainBoard::lblmon3dam, &MainBoard::imgmon3},
-    {&MainBoard::lblmon4dam, &MainBoard::imgmon4},
-}};
 
 // Placements made after each encounter before the timer switches itself off.
 constexpr double kPopupPlacements = 5;
@@ -56,7 +40,8 @@ void FrmMain::targetPointerTick() {
         imghandBattle.setLeft(target.left() + target.width());
         imghandBattle.setTop(target.top() + target.height() / 2);
         imghandBattle.setVisible(true);
-        for (auto hand : kNameHands) (this->*hand).setVisible(hand == t.nameHand);
+        for (const MonsterSlotCells& slot : kMonsterSlots)
+            (this->*slot.nameHand).setVisible(slot.nameHand == t.nameHand);
     }
 }
 
@@ -67,10 +52,10 @@ void FrmMain::damagePopupTick() {
         timdamageset.setEnabled(false);
         return;
     }
-    for (const PopupSlot& p : kPopupSlots) {
-        rt::Image& image = this->*p.image;
-        (this->*p.damage).setLeft(image.left() + image.width() / 2);
-        (this->*p.damage).setTop(image.top() + image.height() / 2);
+    for (const MonsterSlotCells& slot : kMonsterSlots) {
+        rt::Image& image = this->*slot.image;
+        (this->*slot.damage).setLeft(image.left() + image.width() / 2);
+        (this->*slot.damage).setTop(image.top() + image.height() / 2);
     }
     lbldmagecount.setCaption(rt::NumText(rt::ReadNum(lbldmagecount.caption()) + 1));
 }

@@ -1,35 +1,12 @@
 // The battle watcher: the tick of `timCheck`. Actions only write numbers onto the board; this tick is what turns
 // them into falls, low-life and fallen poses, and clears damage numbers and the status line after a while.
-#include <array>
-
+#include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
 namespace valdoria {
 
 namespace {
-
-// What differs between the four monster slots for the watcher.
-struct WatchedMonster {
-    rt::Label MainBoard::*life;
-    rt::Label MainBoard::*name;
-    rt::Image MainBoard::*image;
-    rt::OptionButton MainBoard::*option;
-    rt::Timer MainBoard::*gauge;
-    rt::Label MainBoard::*counter;
-    rt::Label MainBoard::*damage;
-};
-
-constexpr std::array<WatchedMonster, 4> kMonsters{{
-    {&MainBoard::lblmonhp, &MainBoard::lblmon1N, &MainBoard::imgmon1, &MainBoard::optmon1, &MainBoard::timMon1,
-     &MainBoard::lblmon1check, &MainBoard::lblmon1dam},
-    {&MainBoard::lblmon2hp, &MainBoard::lblmon2N, &MainBoard::imgmon2, &MainBoard::optmon2, &MainBoard::timMon2,
-     &MainBoard::lblmon2check, &MainBoard::lblmon2dam},
-    {&MainBoard::lblmon3hp, &MainBoard::lblmon3N, &MainBoard::imgmon3, &MainBoard::optmon3, &MainBoard::timMon3,
-     &MainBoard::lblmon3check, &MainBoard::lblmon3dam},
-    {&MainBoard::lblmon4hp, &MainBoard::lblmon4N, &MainBoard::imgmon4, &MainBoard::optmon4, &MainBoard::timMon4,
-     &MainBoard::lblmon4check, &MainBoard::lblmon4dam},
-}};
 
 // A damage number lives until its counter has reached this many watcher ticks; the next tick empties it.
 constexpr double kDamageNumberTicks = 15;
@@ -61,28 +38,25 @@ void handTurnBackToUser(MainBoard& board) { board.timUserAttacks.setEnabled(true
 void FrmMain::battleWatcherTick() {
     // No target chosen: no pointer anywhere.
     if (optnone.value()) {
-        imgmonhand1.setVisible(false);
-        imgmonhand2.setVisible(false);
-        imgmonhand3.setVisible(false);
-        imgmonhand4.setVisible(false);
+        for (const MonsterSlotCells& slot : kMonsterSlots) (this->*slot.nameHand).setVisible(false);
         imghandBattle.setVisible(false);
     }
 
     // A monster below 0 leaves the field. Its life goes back to "0", so the fall is counted only once; a monster
     // at exactly 0 still stands.
-    for (const WatchedMonster& slot : kMonsters) {
+    for (const MonsterSlotCells& slot : kMonsterSlots) {
         if (rt::ReadNum((this->*slot.life).caption()) < 0) {
-            (this->*slot.name).setVisible(false);
+            (this->*slot.nameLabel).setVisible(false);
             (this->*slot.image).setVisible(false);
             (this->*slot.life).setCaption("0");
             (this->*slot.option).setVisible(false);
             lblalldead.setCaption(rt::NumText(rt::ReadNum(lblalldead.caption()) - 1));
-            (this->*slot.gauge).setEnabled(false);
+            (this->*slot.timer).setEnabled(false);
             optnone.setFocus();
         }
     }
 
-    for (const WatchedMonster& slot : kMonsters) ageDamageNumber(this->*slot.counter, this->*slot.damage);
+    for (const MonsterSlotCells& slot : kMonsterSlots) ageDamageNumber(this->*slot.counter, this->*slot.damage);
 
     // The party's numbers take the status line with them when they go.
     if (ageDamageNumber(lblUsercheck, lbluserdam)) lblstatus.setCaption("");
