@@ -11,20 +11,11 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-// A music device that only writes down what it was told.
-struct RecordingDevice : rt::MidiDevice {
-    explicit RecordingDevice(std::vector<std::string>& log) : log(log) {}
-    void open(const std::string& fileName) override { log.push_back("open " + fileName); }
-    void play() override { log.push_back("play"); }
-    void stop() override { log.push_back("stop"); }
-    std::vector<std::string>& log;
-};
-
 struct BattleWindowTest : valdoria::testing::GameTest {
     std::vector<std::string> music;  // every command that reached a music device, in order
 
     void SetUp() override {
-        game.rt.midiFactory = [this] { return std::make_unique<RecordingDevice>(music); };
+        game.rt.midiFactory = [this] { return std::make_unique<valdoria::testing::RecordingDevice>(music); };
     }
 
     // The title window's "Battle": the battle window shows, its load running inside.

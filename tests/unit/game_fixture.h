@@ -2,12 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "runtime/convert.h"
 #include "runtime/headless_host.h"
 #include "windows/game.h"
 
 namespace valdoria::testing {
+
+// A music device that only writes down what it was told ("open FILE", "play", "stop"), in order, into a log that
+// all the game's music controls share.
+struct RecordingDevice : rt::MidiDevice {
+    explicit RecordingDevice(std::vector<std::string>& log) : log(log) {}
+    void open(const std::string& fileName) override { log.push_back("open " + fileName); }
+    void play() override { log.push_back("play"); }
+    void stop() override { log.push_back("stop"); }
+    std::vector<std::string>& log;
+};
 
 // A whole game on the headless host: a virtual clock, queued random values and queued answers.
 struct GameTest : ::testing::Test {

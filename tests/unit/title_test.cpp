@@ -1,3 +1,7 @@
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "game_fixture.h"
 
 using valdoria::testing::GameTest;
@@ -7,7 +11,11 @@ namespace {
 
 struct TitleTest : GameTest {
     FrmBegin& t = game.frmBegin;
-    void SetUp() override { game.start(); }
+    std::vector<std::string> music;  // every command that reached a music device, in order
+    void SetUp() override {
+        game.rt.midiFactory = [this] { return std::make_unique<valdoria::testing::RecordingDevice>(music); };
+        game.start();
+    }
 };
 
 }  // namespace
@@ -18,6 +26,7 @@ TEST_F(TitleTest, LoadStartsThePointerAnimationAndTheTitleMusic) {
     EXPECT_EQ(t.MMControl1.getProperty("FileName"), "/opt/valdoria/VAVAZOVO.MID");
     EXPECT_EQ(t.MMControl1.getProperty("DeviceType"), "Sequencer");
     EXPECT_EQ(t.MMControl1.getProperty("Mode"), "playing");
+    EXPECT_EQ(music, (std::vector<std::string>{"open /opt/valdoria/VAVAZOVO.MID", "play"}));
     EXPECT_FALSE(m.loaded());
 }
 
@@ -39,6 +48,9 @@ TEST_F(TitleTest, BattleHidesTheTitleStopsItsMusicAndShowsTheBattleWindow) {
     EXPECT_FALSE(t.shown());
     EXPECT_EQ(t.MMControl1.getProperty("Mode"), "stopped");
     EXPECT_EQ(t.MMControl1.getProperty("Command"), "Stop");
+    // The title music stops before the battle music opens and plays.
+    EXPECT_EQ(music, (std::vector<std::string>{"open /opt/valdoria/VAVAZOVO.MID", "play", "stop",
+                                               "open /opt/valdoria/Battle.mid", "play"}));
     // The hidden title keeps animating its pointer, with no visible effect.
     advance(180);
     EXPECT_EQ(t.mouseIcon(), t.img2.picture());
