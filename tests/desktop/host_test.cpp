@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "runtime/form.h"
 #include "runtime/qt/desktop_host.h"
@@ -341,6 +344,43 @@ TEST(DesktopHostReload, AWindowLoadedAgainShowsItsDesignValuesInNewWidgets) {
     ASSERT_NE(host.windowOf(again), nullptr);
     EXPECT_NE(host.widgetOf(again.lblHello), oldLabel);
     EXPECT_EQ(again.lblHello.props().caption, "Hello");
+}
+
+}  // namespace
+}  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+TEST(DesktopHostModal, AModalWindowHoldsTheClickHandlerUntilItClosesWhileTimersTick) {
+    DesktopHost host;
+    rt::Runtime runtime{host};
+    TestWindow owner{runtime, "frmOwner"};
+    TestWindow info{runtime, "frmInfo"};
+    std::vector<std::string> log;
+    bool ownerReachableWhileUp = true;
+    info.timFast.onTick = [&] { log.push_back("tick"); };
+    owner.lblHello.onClick = [&] {
+        log.push_back("open");
+        info.timFast.setInterval(30);
+        info.showModal(&owner);
+        log.push_back("closed");
+    };
+    host.attach(runtime);
+    host.run([&] { owner.show(); });
+    // The window system closes the info window a little later; meanwhile its timer ticks.
+    QTimer::singleShot(200, [&] {
+        ownerReachableWhileUp = owner.lblHello.userCanReach();
+        host.windowOf(info)->close();
+    });
+    host.run([&] { owner.lblHello.click(); });
+    EXPECT_FALSE(ownerReachableWhileUp);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "open");
+    EXPECT_EQ(log.back(), "closed");
+    EXPECT_GE(std::count(log.begin(), log.end(), "tick"), 3);
+    EXPECT_FALSE(info.loaded());  // closing unloads it: the next showing is a fresh window
+    EXPECT_TRUE(owner.lblHello.userCanReach());
 }
 
 }  // namespace
