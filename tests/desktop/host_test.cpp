@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -381,6 +383,33 @@ TEST(DesktopHostModal, AModalWindowHoldsTheClickHandlerUntilItClosesWhileTimersT
     EXPECT_GE(std::count(log.begin(), log.end(), "tick"), 3);
     EXPECT_FALSE(info.loaded());  // closing unloads it: the next showing is a fresh window
     EXPECT_TRUE(owner.lblHello.userCanReach());
+}
+
+}  // namespace
+}  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+// A window placed at its own spot on the screen, beyond the screen's edge.
+class FarWindow : public rt::Form {
+public:
+    explicit FarWindow(rt::Runtime& runtime)
+        : rt::Form(runtime, "frmFar",
+                   {.caption = "Far", .width = 2865, .height = 1905, .border = rt::Border::SizableToolWindow,
+                    .controlBox = false, .position = rt::StartPosition::Manual, .left = 150000, .top = 150000}) {}
+};
+
+TEST(DesktopHostPlacement, AWindowPlacedBeyondTheScreenIsPulledBackInside) {
+    DesktopHost host;
+    rt::Runtime runtime{host};
+    FarWindow far{runtime};
+    host.attach(runtime);
+    host.run([&] { far.show(); });
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect placed = host.windowOf(far)->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " in " << area.width() << "x"
+                                       << area.height();
 }
 
 }  // namespace

@@ -134,9 +134,17 @@ void DesktopHost::placeWindow(FormWindow& window) {
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     QSize size = window.size();
     switch (design.position) {
-        case rt::StartPosition::Manual:
-            window.move(area.topLeft() + QPoint(toPixels(design.left, scale_), toPixels(design.top, scale_)));
+        case rt::StartPosition::Manual: {
+            // The window's own place on the screen, scaled with the game; on a screen too small for it at that
+            // scale it is pulled back inside, so that no part of it is out of reach.
+            QPoint at = area.topLeft() + QPoint(toPixels(design.left, scale_), toPixels(design.top, scale_));
+            window.winId();  // the native window exists now, so its frame is known where the platform knows it
+            QSize outside = window.frameGeometry().size().expandedTo(size);
+            at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outside.width())));
+            at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outside.height())));
+            window.move(at);
             break;
+        }
         case rt::StartPosition::CenterOwner: {
             QWidget* owner = window.form().owner() ? windowOf(*window.form().owner()) : activeGameWindow();
             if (owner && owner != &window) {
