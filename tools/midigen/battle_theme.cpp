@@ -46,12 +46,6 @@ constexpr int kFloorTom = 41;
 constexpr int kCrash = 49;
 constexpr int kRide = 51;
 
-void mix(Track& track, int volume, int pan, int reverb) {
-    track.controller(0, 7, volume);
-    track.controller(0, 10, pan);
-    track.controller(0, 91, reverb);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> battleTheme() {
@@ -69,13 +63,13 @@ std::vector<std::uint8_t> battleTheme() {
     bass.program(33);
     timpani.program(47);
     drums.program(0);
-    mix(brass, 104, 60, 50);
-    mix(horn, 90, 40, 60);
-    mix(tremolo, 76, 80, 60);
-    mix(violins, 100, 70, 60);
-    mix(bass, 100, 64, 20);
-    mix(timpani, 96, 54, 60);
-    mix(drums, 100, 64, 40);
+    brass.mix(104, 60, 50);
+    horn.mix(90, 40, 60);
+    tremolo.mix(76, 80, 60);
+    violins.mix(100, 70, 60);
+    bass.mix(100, 64, 20);
+    timpani.mix(96, 54, 60);
+    drums.mix(100, 64, 40);
 
     const int themeA = kIntroBars;
     const int themeA2 = themeA + kSectionBars;

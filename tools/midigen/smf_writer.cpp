@@ -78,6 +78,12 @@ void Track::controller(double beat, int number, int value) {
     events_.push_back({ticksOf(beat), 1, {static_cast<std::uint8_t>(0xB0 | channel_), dataByte(number), dataByte(value)}});
 }
 
+void Track::mix(int volume, int pan, int reverb) {
+    controller(0, 7, volume);
+    controller(0, 10, pan);
+    controller(0, 91, reverb);
+}
+
 void Track::note(double beat, double length, int key, int velocity) {
     const std::uint32_t on = ticksOf(beat);
     const std::uint32_t off = std::max(on + 1, ticksOf(beat + length));

@@ -16,6 +16,7 @@ public:
     // Times and lengths are in beats (quarter notes) from the start of the piece.
     void program(int gmProgram);                      // 0-based General MIDI program, at the start
     void controller(double beat, int number, int value);
+    void mix(int volume, int pan, int reverb);        // the track's level, place and reverb, at the start
     void note(double beat, double length, int key, int velocity);
 
     const std::string& name() const { return name_; }

@@ -33,12 +33,6 @@ constexpr const char* kHarmony =
 constexpr int kIntroBars = 2;
 constexpr int kSectionBars = 8;
 
-void mix(Track& track, int volume, int pan, int reverb) {
-    track.controller(0, 7, volume);
-    track.controller(0, 10, pan);
-    track.controller(0, 91, reverb);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> titleTheme() {
@@ -56,13 +50,13 @@ std::vector<std::uint8_t> titleTheme() {
     strings.program(48);
     cello.program(42);
     pizzicato.program(45);
-    mix(flute, 100, 72, 70);
-    mix(oboe, 96, 84, 70);
-    mix(violins, 100, 58, 80);
-    mix(harp, 92, 40, 70);
-    mix(strings, 78, 64, 90);
-    mix(cello, 88, 50, 70);
-    mix(pizzicato, 76, 90, 60);
+    flute.mix(100, 72, 70);
+    oboe.mix(96, 84, 70);
+    violins.mix(100, 58, 80);
+    harp.mix(92, 40, 70);
+    strings.mix(78, 64, 90);
+    cello.mix(88, 50, 70);
+    pizzicato.mix(76, 90, 60);
 
     const std::string themeA = std::string(kThemeOpening) + kThemeHalfClose;
     const std::string themeA2 = std::string(kThemeOpening) + kThemeFullClose;
