@@ -12,7 +12,7 @@ inline const rt::Font kBold12{"MS Sans Serif", 12, true};
 inline const rt::Font kBold8{"MS Sans Serif", 8.25, true};
 // A visible label: white bold text on a transparent background.
 inline rt::LabelDesign shown(std::string caption, const rt::Font& font, Align align = Align::Left) {
-    return {.caption = std::move(caption), .align = align, .font = font, .foreColor = White, .backStyle = 0};
+    return rt::transparentText(std::move(caption), font, White, align);
 }
 // A cell of a hidden panel: the runtime's default look.
 inline rt::LabelDesign cell(std::string caption) { return {.caption = std::move(caption)}; }

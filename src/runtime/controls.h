@@ -113,6 +113,11 @@ struct LabelDesign {
     bool operator==(const LabelDesign&) const = default;
 };
 
+// A label drawn straight on its window's picture: coloured text with no background of its own.
+inline LabelDesign transparentText(std::string caption, Font font, Color color, Align align = Align::Left) {
+    return {.caption = std::move(caption), .align = align, .font = std::move(font), .foreColor = color, .backStyle = 0};
+}
+
 class Label : public Control {
 public:
     Label(Form& form, std::string name, Box box, LabelDesign design = {}, Control* container = nullptr, int index = -1);

@@ -73,7 +73,9 @@ TEST_F(WatcherTest, OnlyLifeBelowZeroCountsAsAFall) {
         EXPECT_EQ(m.lblalldead.caption(), c.standing);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ((m.*names[i]).visible(), c.shown[i]) << "slot " << i + 1;
-            if (!c.shown[i]) EXPECT_EQ((m.*lives[i]).caption(), "0");
+            if (!c.shown[i]) {
+                EXPECT_EQ((m.*lives[i]).caption(), "0");
+            }
         }
         EXPECT_EQ(m.optnone.value(), c.noneSelected);
     }

@@ -27,8 +27,7 @@ public:
 
 private:
     static rt::LabelDesign heading(std::string caption, double size) {
-        return {.caption = std::move(caption), .align = rt::Align::Center, .font = {"MS Sans Serif", size, true},
-                .foreColor = rt::colors::White, .backStyle = 0};
+        return rt::transparentText(std::move(caption), {"MS Sans Serif", size, true}, rt::colors::White, rt::Align::Center);
     }
     static rt::ComboDesign list(rt::ComboStyle style) {
         return {.style = style, .foreColor = rt::colors::White, .backColor = rt::colors::Navy};

@@ -20,8 +20,7 @@ public:
 
 private:
     static rt::LabelDesign text(std::string caption, double size, rt::Align align) {
-        return {.caption = std::move(caption), .align = align, .font = {"MS Sans Serif", size, true},
-                .foreColor = rt::colors::White, .backStyle = 0};
+        return rt::transparentText(std::move(caption), {"MS Sans Serif", size, true}, rt::colors::White, align);
     }
 };
 

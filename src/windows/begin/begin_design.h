@@ -14,8 +14,7 @@ public:
                     .picture = art::titleBackground(), .icon = art::icon(), .mouseIcon = art::sparkle(1)}) {}
 
     rt::Label lblNAme{*this, "lblNAme", rt::at(120, 240, 6975, 1215),
-                      {.caption = "Valdoria RPG", .align = rt::Align::Center, .font = {"News Gothic", 48, false},
-                       .foreColor = rt::colors::White, .backStyle = 0}};
+                      rt::transparentText("Valdoria RPG", {"News Gothic", 48, false}, rt::colors::White, rt::Align::Center)};
     rt::Label lblNew{*this, "lblNew", rt::disabled(rt::at(2880, 2200, 1335, 375)), choice("New Game")};
     rt::Label Label2{*this, "Label2", rt::disabled(rt::at(2880, 2800, 1335, 375)), choice("Load Game")};
     rt::Label lblBattle{*this, "lblBattle", rt::at(2880, 3400, 1335, 375), choice("Battle")};
@@ -30,8 +29,8 @@ public:
 
 private:
     static rt::LabelDesign choice(std::string caption) {
-        return {.caption = std::move(caption), .align = rt::Align::Center, .font = {"News Gothic", 12, true},
-                .foreColor = rt::colors::HighlightText, .backStyle = 0};
+        return rt::transparentText(std::move(caption), {"News Gothic", 12, true}, rt::colors::HighlightText,
+                                   rt::Align::Center);
     }
 };
 
