@@ -1,5 +1,6 @@
-# Runs valdoria-console on SCRIPT and compares its standard output and exit status with the expected ones.
-execute_process(COMMAND ${CONSOLE} ${SCRIPT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
+# Runs valdoria-console (with FLAGS, such as --desktop) on SCRIPT and compares its standard output and exit status
+# with the expected ones.
+execute_process(COMMAND ${CONSOLE} ${FLAGS} ${SCRIPT} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
                 WORKING_DIRECTORY ${WORKDIR})
 file(READ ${EXPECTED} expected)
 if(NOT out STREQUAL expected)

@@ -414,3 +414,57 @@ TEST(DesktopHostPlacement, AWindowPlacedBeyondTheScreenIsPulledBackInside) {
 
 }  // namespace
 }  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+// The console's desktop mode: the windows are real, time is not.
+struct VirtualClockTest : ::testing::Test {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    rt::Runtime runtime{host};
+    TestWindow win{runtime};
+
+    void SetUp() override {
+        host.attach(runtime);
+        host.run([this] { win.show(); });
+    }
+};
+
+TEST_F(VirtualClockTest, TimersRunOnlyWhenTimeIsAdvancedAndAtTheirExactInterval) {
+    host.run([this] {
+        win.timFast.setInterval(40);
+        win.timFloor.setInterval(1);  // no 16 ms floor: as on the headless host
+    });
+    waitMs(60);
+    EXPECT_EQ(win.fastTicks, 0);
+    EXPECT_EQ(win.floorTicks, 0);
+
+    host.advance(100);
+    EXPECT_EQ(win.fastTicks, 2);
+    EXPECT_EQ(win.floorTicks, 100);
+    EXPECT_EQ(host.clockMs(), 100);
+    EXPECT_EQ(host.randomizeClock(), 100);  // a reseed mixes in the virtual time, so runs repeat
+}
+
+TEST_F(VirtualClockTest, EachMomentsTicksReachTheWidgetsBeforeTheNextMoment) {
+    auto* label = host.widgetOf(win.lblHello);
+    std::vector<bool> seenBeforeTick;
+    win.timFast.onTick = [&] {
+        seenBeforeTick.push_back(label->isVisible());
+        win.lblHello.setVisible(!win.lblHello.box().visible);
+    };
+    host.run([this] { win.timFast.setInterval(10); });
+    host.advance(30);
+    // Every tick found the widget as the previous tick had left the control.
+    EXPECT_EQ(seenBeforeTick, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(VirtualClockTest, AMessageBoxIsAnsweredByWhoeverWatchesForIt) {
+    host.onMessageBoxShown = [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); };
+    rt::MsgResult answer = rt::MsgResult::No;
+    host.run([&] { answer = runtime.msgBox({.text = "Again?", .title = "Game Over", .buttons = rt::MsgButtons::YesNo}); });
+    EXPECT_EQ(answer, rt::MsgResult::Yes);
+}
+
+}  // namespace
+}  // namespace valdoria::qt

@@ -5,6 +5,7 @@
 
 #include "runtime/convert.h"
 #ifdef VALDORIA_HAVE_RENDER
+#include "desktop_driver.h"
 #include "runtime/qt/render.h"
 #endif
 
@@ -48,11 +49,50 @@ struct Console::Target {
     std::string name;  // as written, for messages
 };
 
-Console::Console(std::ostream& out, std::string executableFolder)
-    : out_(out), host_(std::move(executableFolder)), game_(host_) {
-    host_.onUnanswered = [this](const rt::MessageBoxRequest& request) {
+#ifdef VALDORIA_HAVE_RENDER
+namespace {
+std::unique_ptr<DesktopDriver> makeDesktop(const ConsoleMode& mode) {
+    if (!mode.desktop) return nullptr;
+    return std::make_unique<DesktopDriver>(QSize(mode.screenWidth, mode.screenHeight));
+}
+}  // namespace
+
+bool Console::canShowDesktop() { return true; }
+#else
+// Without the desktop host there is nothing to show the game with; main() refuses --desktop.
+class DesktopDriver {};
+namespace {
+std::unique_ptr<DesktopDriver> makeDesktop(const ConsoleMode&) { return nullptr; }
+}  // namespace
+
+bool Console::canShowDesktop() { return false; }
+#endif
+
+Console::Console(std::ostream& out, std::string executableFolder, ConsoleMode mode)
+    : out_(out), headless_(std::move(executableFolder)), desktop_(makeDesktop(mode)), game_(host()) {
+    auto unanswered = [this](const rt::MessageBoxRequest& request) {
         error("message box \"" + request.text + "\" asked with no answer queued");
     };
+    headless_.onUnanswered = unanswered;
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        desktop_->onUnanswered = unanswered;
+        desktop_->attach(game_.rt);
+    }
+#endif
+}
+
+Console::~Console() = default;
+
+rt::Host& Console::host() {
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) return desktop_->host();
+#endif
+    return headless_;
+}
+
+void Console::ignored(const std::string& name, const std::string& why) {
+    out_ << "ignored: " << name << ' ' << why << '\n';
 }
 
 void Console::error(const std::string& message) {
@@ -60,7 +100,12 @@ void Console::error(const std::string& message) {
     out_ << "ERROR line " << line_ << ": " << message << '\n';
 }
 
-void Console::runEvent(const std::function<void()>& event) { game_.rt.dispatch(event); }
+void Console::runEvent(const std::function<void()>& event) {
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) return desktop_->run(event);  // and the screen brought up to date
+#endif
+    game_.rt.dispatch(event);
+}
 
 bool Console::runLine(int lineNumber, std::string_view raw) {
     line_ = lineNumber;
@@ -88,11 +133,18 @@ bool Console::runLine(int lineNumber, std::string_view raw) {
     } else if (command == "rnd") cmdRnd(args);
     else if (command == "answer") {
         std::string_view a = trim(args);
-        if (a == "yes") host_.queueAnswer(rt::MsgResult::Yes);
-        else if (a == "no") host_.queueAnswer(rt::MsgResult::No);
-        else error("answer takes yes or no");
+        std::optional<rt::MsgResult> answer;
+        if (a == "yes") answer = rt::MsgResult::Yes;
+        else if (a == "no") answer = rt::MsgResult::No;
+        if (!answer) error("answer takes yes or no");
+#ifdef VALDORIA_HAVE_RENDER
+        else if (desktop_) desktop_->queueAnswer(*answer);
+#endif
+        else headless_.queueAnswer(*answer);
     } else if (command == "click") cmdClick(trim(args));
+    else if (command == "open") cmdOpen(trim(args));
     else if (command == "pick") cmdPick(args);
+    else if (command == "key") cmdKey(args);
     else if (command == "close") cmdClose(trim(args));
     else if (command == "set") cmdSet(args);
     else if (command == "get") cmdGet(trim(args));
@@ -179,13 +231,25 @@ std::optional<std::string> Console::read(const Target& target) {
             else if (target.property == "Count") value = rt::NumText(game_.rt.messageBoxCount());
             break;
         case Target::Window:
+#ifdef VALDORIA_HAVE_RENDER
+            if (desktop_ && target.property == "Shown") return desktop_->shown(*target.form, nullptr);
+            if (desktop_ && target.property == "ScreenRect") return desktop_->screenRect(*target.form);
+#endif
             value = target.form->getProperty(target.property);
             break;
         case Target::Control:
+#ifdef VALDORIA_HAVE_RENDER
+            if (desktop_ && target.property == "Shown") return desktop_->shown(*target.form, target.control);
+#endif
             // Touching a control loads its window, whose load may run the game's code.
             runEvent([&] { value = target.control->getProperty(target.property); });
             if (game_.rt.ended() && !value) return std::string();
             break;
+    }
+    if (!value && (target.property == "Shown" || target.property == "ScreenRect") && target.kind != Target::MsgBox &&
+        target.kind != Target::Program) {
+        error(target.name + " is read in desktop mode only (valdoria-console --desktop)");
+        return value;
     }
     if (!value) error("unknown property " + target.name);
     return value;
@@ -198,6 +262,7 @@ void Console::cmdStart() {
     }
     started_ = true;
     game_.start();
+    runEvent([] {});  // the screen shows what the start made
 }
 
 void Console::cmdRnd(std::string_view args) {
@@ -226,11 +291,18 @@ void Console::cmdRnd(std::string_view args) {
 void Console::cmdClick(std::string_view name) {
     Target target;
     if (!resolve(name, false, target)) return;
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        auto why = target.kind == Target::Window ? desktop_->clickWindow(*target.form) : desktop_->click(*target.control);
+        if (why) ignored(target.name, *why);
+        return;
+    }
+#endif
     if (target.kind == Target::Window) {
         rt::Form& form = *target.form;
         const auto& modal = game_.rt.modalStack();
         if (!form.shown() || (!modal.empty() && modal.back() != &form)) {
-            out_ << "ignored: " << target.name << " cannot be clicked now\n";
+            ignored(target.name, "cannot be clicked now");
             return;
         }
         runEvent([&] {
@@ -239,10 +311,34 @@ void Console::cmdClick(std::string_view name) {
         return;
     }
     if (!target.control->userCanReach()) {
-        out_ << "ignored: " << target.name << " cannot be clicked now\n";
+        ignored(target.name, "cannot be clicked now");
         return;
     }
     runEvent([&] { target.control->click(); });
+}
+
+// NAME as a drop-down list, or an error saying why not.
+rt::ComboBox* Console::resolveList(std::string_view name, Target& target) {
+    if (!resolve(name, false, target)) return nullptr;
+    if (target.kind != Target::Control || target.control->kind() != rt::ControlKind::ComboBox) {
+        error(target.name + " is no drop-down list");
+        return nullptr;
+    }
+    return static_cast<rt::ComboBox*>(target.control);
+}
+
+void Console::cmdOpen(std::string_view name) {
+    Target target;
+    rt::ComboBox* combo = resolveList(name, target);
+    if (!combo) return;
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        if (auto why = desktop_->open(*combo)) ignored(target.name, *why);
+        return;
+    }
+#endif
+    // Headless, an opened list only counts as opened: nothing is picked until `pick`.
+    if (!combo->userCanReach()) ignored(target.name, "cannot be clicked now");
 }
 
 void Console::cmdPick(std::string_view args) {
@@ -250,25 +346,49 @@ void Console::cmdPick(std::string_view args) {
     std::string_view name = firstWord(trim(args), rest);
     auto index = parseWhole(trim(rest));
     Target target;
-    if (!resolve(name, false, target)) return;
-    if (target.kind != Target::Control || target.control->kind() != rt::ControlKind::ComboBox) {
-        error(target.name + " is no drop-down list");
-        return;
-    }
-    auto& combo = static_cast<rt::ComboBox&>(*target.control);
+    rt::ComboBox* combo = resolveList(name, target);
+    if (!combo) return;
     if (!index) {
         error("pick needs an entry number");
         return;
     }
-    if (!combo.userCanReach()) {
-        out_ << "ignored: " << target.name << " cannot be clicked now\n";
+    if (!combo->userCanReach()) {
+        ignored(target.name, "cannot be clicked now");
         return;
     }
-    if (*index < 0 || *index >= static_cast<long long>(combo.props().items.size())) {
+    if (*index < 0 || *index >= static_cast<long long>(combo->props().items.size())) {
         error(target.name + " has no entry " + std::to_string(*index));
         return;
     }
-    runEvent([&] { combo.userPick(static_cast<int>(*index)); });
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        if (auto why = desktop_->pick(*combo, static_cast<int>(*index))) ignored(target.name, *why);
+        return;
+    }
+#endif
+    runEvent([&] { combo->userPick(static_cast<int>(*index)); });
+}
+
+void Console::cmdKey(std::string_view args) {
+    std::string_view keys;
+    std::string_view name = firstWord(trim(args), keys);
+    Target target;
+    if (!resolve(name, false, target)) return;
+    if (target.kind != Target::Window) {
+        error("key takes a window and keys");
+        return;
+    }
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        if (!DesktopDriver::knownKeys(keys)) {
+            error("key needs Qt's names of keys, such as Up, Return, Tab or 1");
+            return;
+        }
+        if (auto why = desktop_->keys(*target.form, keys)) ignored(target.name, *why);
+        return;
+    }
+#endif
+    error("keys need the desktop mode (valdoria-console --desktop)");
 }
 
 void Console::cmdClose(std::string_view name) {
@@ -278,8 +398,14 @@ void Console::cmdClose(std::string_view name) {
         error("close takes a window");
         return;
     }
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        if (auto why = desktop_->close(*target.form)) ignored(target.name, *why);
+        return;
+    }
+#endif
     if (!target.form->shown()) {
-        out_ << "ignored: " << target.name << " is not shown\n";
+        ignored(target.name, "is not shown");
         return;
     }
     runEvent([&] { target.form->requestClose(); });
@@ -331,7 +457,10 @@ void Console::cmdAdvance(std::string_view args) {
         error("advance needs a whole number of milliseconds");
         return;
     }
-    host_.advance(game_.rt, *ms);
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) return desktop_->advance(*ms);
+#endif
+    headless_.advance(game_.rt, *ms);
 }
 
 void Console::cmdTick(std::string_view args) {

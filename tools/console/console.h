@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,10 +9,23 @@
 
 namespace valdoria::console {
 
-// Runs the game on the headless host and carries out the driver's commands one line at a time.
+class DesktopDriver;
+
+// Where the game runs: on the headless host, or shown through the desktop host's widgets on an offscreen screen
+// of the given size (both on the virtual clock).
+struct ConsoleMode {
+    bool desktop = false;
+    int screenWidth = 1280;
+    int screenHeight = 1024;
+};
+
+// Runs the game and carries out the driver's commands one line at a time.
 class Console {
 public:
-    Console(std::ostream& out, std::string executableFolder);
+    Console(std::ostream& out, std::string executableFolder, ConsoleMode mode = {});
+    ~Console();
+    // Whether this console can show the game through the desktop host.
+    static bool canShowDesktop();
 
     // Carries out one line of input (line numbers count from 1). Returns false after `quit`.
     bool runLine(int lineNumber, std::string_view line);
@@ -24,13 +38,18 @@ private:
 
     void error(const std::string& message);
     bool resolve(std::string_view name, bool withProperty, Target& target);
+    rt::ComboBox* resolveList(std::string_view name, Target& target);
     std::optional<std::string> read(const Target& target);
     void runEvent(const std::function<void()>& event);
+    void ignored(const std::string& name, const std::string& why);
+    rt::Host& host();
 
     void cmdStart();
     void cmdRnd(std::string_view args);
     void cmdClick(std::string_view name);
+    void cmdOpen(std::string_view name);
     void cmdPick(std::string_view args);
+    void cmdKey(std::string_view args);
     void cmdClose(std::string_view name);
     void cmdSet(std::string_view args);
     void cmdGet(std::string_view name);
@@ -40,7 +59,8 @@ private:
     void cmdRender(std::string_view args);
 
     std::ostream& out_;
-    rt::HeadlessHost host_;
+    rt::HeadlessHost headless_;
+    std::unique_ptr<DesktopDriver> desktop_;  // desktop mode only
     Game game_;
     int line_ = 0;
     int passed_ = 0;

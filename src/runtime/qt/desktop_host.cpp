@@ -29,7 +29,7 @@ int chooseScale(QSize available) {
     return std::clamp(std::min(byWidth, byHeight), 1, kLargestScale);
 }
 
-DesktopHost::DesktopHost() {
+DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     clock_.start();
     dueTimer_.setSingleShot(true);
     dueTimer_.setTimerType(Qt::PreciseTimer);
@@ -52,7 +52,20 @@ DesktopHost::~DesktopHost() {
 
 void DesktopHost::attach(rt::Runtime& runtime) {
     runtime_ = &runtime;
-    runtime.setMinInterval(kTimerFloorMs);
+    if (clockKind_ == Clock::Real) runtime.setMinInterval(kTimerFloorMs);
+}
+
+void DesktopHost::advance(int64_t ms) {
+    if (!runtime_ || clockKind_ != Clock::Virtual) return;
+    int64_t target = virtualNow_ + ms;
+    while (!runtime_->ended()) {
+        auto due = runtime_->nextDue();
+        if (!due || *due > target) break;
+        virtualNow_ = *due;
+        run([this, at = *due] { runtime_->runDueTimers(at); });
+        QCoreApplication::processEvents();
+    }
+    if (!runtime_->ended()) virtualNow_ = target;
 }
 
 void DesktopHost::run(const std::function<void()>& event) {
@@ -160,7 +173,7 @@ void DesktopHost::placeWindow(FormWindow& window) {
 }
 
 void DesktopHost::armClock() {
-    if (!runtime_ || runtime_->ended()) {
+    if (!runtime_ || runtime_->ended() || clockKind_ == Clock::Virtual) {
         dueTimer_.stop();
         return;
     }
@@ -229,6 +242,11 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     box.setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     openBoxes_.push_back(&box);
+    if (onMessageBoxShown) {
+        QTimer::singleShot(0, &box, [this, &box] {
+            if (box.isVisible()) onMessageBoxShown(box);
+        });
+    }
     // Qt's modal loop keeps delivering the clock's timer, so the game's timers go on ticking meanwhile.
     int answer = box.exec();
     std::erase(openBoxes_, QPointer<QMessageBox>(&box));
@@ -239,6 +257,8 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
 void DesktopHost::runModal(rt::Form& form) {
     sync();
     if (!runtime_ || runtime_->ended() || !form.shown()) return;
+    // On the virtual clock the window stays up, modal, and the runtime keeps the others from taking clicks.
+    if (clockKind_ == Clock::Virtual) return;
     QEventLoop loop;
     modalLoops_.push_back({&form, &loop});
     loop.exec();
@@ -247,9 +267,12 @@ void DesktopHost::runModal(rt::Form& form) {
 
 std::string DesktopHost::executableFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
 
-int64_t DesktopHost::clockMs() { return clock_.elapsed(); }
+int64_t DesktopHost::clockMs() { return clockKind_ == Clock::Virtual ? virtualNow_ : clock_.elapsed(); }
 
-int64_t DesktopHost::randomizeClock() { return QTime::currentTime().msecsSinceStartOfDay(); }
+int64_t DesktopHost::randomizeClock() {
+    // On the virtual clock a reseed mixes in the virtual time, so that a script repeats exactly.
+    return clockKind_ == Clock::Virtual ? virtualNow_ : QTime::currentTime().msecsSinceStartOfDay();
+}
 
 FormWindow* DesktopHost::windowOf(const rt::Form& form) const {
     auto it = windows_.find(&form);

@@ -30,13 +30,23 @@ int chooseScale(QSize available);
 // scheduler runs on the real clock, and message boxes are Qt's. Needs a QApplication.
 class DesktopHost : public QObject, public rt::Host {
 public:
+    // Real: the timers run on the real clock, as in the game. Virtual: time moves only by advance(), exactly as on
+    // the headless host, and a modal window returns at once; the console drives the windows that way.
+    enum class Clock { Real, Virtual };
+
     // The scale comes from VALDORIA_SCALE when set, otherwise from the primary screen's free area.
-    DesktopHost();
+    explicit DesktopHost(Clock clock = Clock::Real);
     ~DesktopHost() override;
 
-    // Takes charge of a runtime: its timers run on this host's clock, no faster than every 16 ms.
+    // Takes charge of a runtime: its timers run on this host's clock, on the real clock no faster than every 16 ms.
     void attach(rt::Runtime& runtime);
     int scale() const { return scale_; }
+
+    // Virtual clock only: lets `ms` pass, running every tick that falls due in order of due time, and bringing
+    // the screen up to date after each moment's ticks, as the real clock's wake-ups do.
+    void advance(int64_t ms);
+    // Called with each message box once it is up and taking input (inside its modal loop), for whoever answers it.
+    std::function<void(QMessageBox&)> onMessageBoxShown;
 
     // Runs one event (a start, a click, a tick) to its end, then redraws what changed and sets the clock for
     // the next due timer. Every input of the window system goes through here.
@@ -78,6 +88,8 @@ private:
 
     rt::Runtime* runtime_ = nullptr;
     int scale_ = 1;
+    Clock clockKind_;
+    int64_t virtualNow_ = 0;
     QElapsedTimer clock_;
     QTimer dueTimer_;
     std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;

@@ -91,8 +91,11 @@ public:
         if (control_.kind() != rt::ControlKind::Shape) {
             setAttribute(Qt::WA_TransparentForMouseEvents, !control_.box().enabled);
         }
+        if (control_.kind() == rt::ControlKind::Label) caption_ = qs(static_cast<rt::Label&>(control_).props().caption);
         update();
     }
+    // The text a label shows since its last refresh.
+    const QString& caption() const { return caption_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -119,12 +122,12 @@ private:
     void paintLabel(QPainter& p, rt::Label& label) {
         const rt::LabelDesign& d = label.props();
         if (d.backStyle != 0) p.fillRect(rect(), toQColor(d.backColor));
-        if (d.caption.empty()) return;
+        if (caption_.isEmpty()) return;
         p.setFont(gameFont(d.font, scale_));
         int flags = Qt::AlignTop | Qt::TextWordWrap;
         flags |= d.align == rt::Align::Left ? Qt::AlignLeft : d.align == rt::Align::Right ? Qt::AlignRight
                                                                                         : Qt::AlignHCenter;
-        QString text = qs(d.caption);
+        const QString& text = caption_;
         if (!label.box().enabled) {
             // Greyed text: a light copy one pixel down and right under a grey one.
             p.setPen(toQColor(kButtonHighlight));
@@ -190,6 +193,7 @@ private:
     rt::Control& control_;
     int scale_;
     const WindowEvents& events_;
+    QString caption_;
 };
 
 // An option button: Qt's radio button, whose checked state always follows the runtime's Value.
@@ -238,9 +242,14 @@ public:
         connect(this, &QComboBox::activated, this, [this, &events](int index) {
             if (events.comboPicked) events.comboPicked(combo_, index);
         });
-        connect(this, &QComboBox::editTextChanged, this, [this, &events](const QString& text) {
-            if (events.comboTyped) events.comboTyped(combo_, text);
-        });
+        // Only the player's typing counts as typing. The text a pick puts in the field is no typing: reported as
+        // such, it would reach the game before the pick, and the screen brought up to date with it would put the
+        // entry shown before back in place, so that the pick ran that entry instead of the one picked.
+        if (QLineEdit* field = lineEdit()) {
+            connect(field, &QLineEdit::textEdited, this, [this, &events](const QString& text) {
+                if (events.comboTyped) events.comboTyped(combo_, text);
+            });
+        }
     }
     void refresh() {
         QSignalBlocker block(this);
@@ -481,6 +490,23 @@ void FormWindow::syncAll() {
 QWidget* FormWindow::widgetOf(const rt::Control& control) const {
     auto it = widgets_.find(&control);
     return it == widgets_.end() ? nullptr : it->second;
+}
+
+const rt::Control* FormWindow::controlOf(const QWidget* widget) const {
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        for (auto& [control, w] : widgets_) {
+            if (w == widget) return control;
+        }
+    }
+    return nullptr;
+}
+
+QString FormWindow::shownText(const rt::Control& control) const {
+    QWidget* w = widgetOf(control);
+    if (!w) return {};
+    if (control.kind() == rt::ControlKind::Label) return static_cast<PaintedControl*>(w)->caption();
+    if (control.kind() == rt::ControlKind::ComboBox) return static_cast<QComboBox*>(w)->currentText();
+    return {};
 }
 
 QAction* FormWindow::actionOf(const rt::MenuItem& item) const {

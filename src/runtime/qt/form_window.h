@@ -54,6 +54,10 @@ public:
     void syncAll();
 
     QWidget* widgetOf(const rt::Control& control) const;
+    // The control whose widget is `widget` or holds it; null for the window's own parts.
+    const rt::Control* controlOf(const QWidget* widget) const;
+    // The text a label or a drop-down list shows on the screen right now.
+    QString shownText(const rt::Control& control) const;
     QAction* actionOf(const rt::MenuItem& item) const;
     QMenuBar* menuBar() const { return menuBar_; }
     QWidget* inside() const { return inside_; }

@@ -1,0 +1,329 @@
+#include "desktop_driver.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QWindow>
+#include <cstdio>
+
+#include "runtime/convert.h"
+#include "runtime/qt/desktop_host.h"
+#include "runtime/qt/form_window.h"
+
+namespace valdoria::console {
+
+namespace {
+
+const std::string kCannotClick = "cannot be clicked now";
+
+// The offscreen platform takes its screens from a file; it is written once, before the application starts.
+void useOffscreenScreen(QSize screen) {
+    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/valdoria-screen-XXXXXX.json"));
+    if (config.open()) {
+        config.write(QStringLiteral(R"({"screens": [{"name": "valdoria", "x": 0, "y": 0, "width": %1, "height": %2,
+                                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+        config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+// The offscreen platform says, each time, that it has no stacking or keyboard grab to offer, and Qt warns once that
+// no runtime folder is set: notices about the stand-in screen, not about the game. Everything else goes to stderr.
+void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && (message.startsWith(QLatin1String("This plugin does not support")) ||
+                                 message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
+// The application of the process, made as the game makes its own; kept to the end of the process, since Qt
+// cannot take an application down during the program's exit.
+void makeApplication(QSize screen) {
+    if (QCoreApplication::instance()) return;
+    useOffscreenScreen(screen);
+    qInstallMessageHandler(quietOffscreenNotices);
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    static int argc = 1;
+    static char name[] = "valdoria-console";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    QApplication::setStyle("Fusion");
+}
+
+// The visible part of a widget, in its window's coordinates: its rectangle cut by every widget that holds it.
+QRect visibleRect(QWidget* widget, QWidget* window) {
+    QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    }
+    return r & window->rect();
+}
+
+bool holds(const QWidget* outer, const QWidget* inner) {
+    for (; inner; inner = inner->parentWidget()) {
+        if (inner == outer) return true;
+    }
+    return false;
+}
+
+QPoint centreOf(const QRect& r) { return QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2); }
+
+// A left click as the window system delivers it: to the window, at a point in it.
+void clickAt(QWidget* window, QPoint at) {
+    QTest::mouseMove(window->windowHandle(), at);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Qt's names of keys ("Up", "Return", "Shift+Tab"), separated by blanks; nothing when one is not a key.
+std::optional<std::vector<QKeyCombination>> parseKeys(std::string_view names) {
+    std::vector<QKeyCombination> presses;
+    for (const QString& name : QString::fromUtf8(names.data(), static_cast<qsizetype>(names.size()))
+                                   .split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts)) {
+        QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+        if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) return std::nullopt;
+        presses.push_back(sequence[0]);
+    }
+    if (presses.empty()) return std::nullopt;
+    return presses;
+}
+
+}  // namespace
+
+bool DesktopDriver::knownKeys(std::string_view names) { return parseKeys(names).has_value(); }
+
+struct DesktopDriver::Impl {
+    qt::DesktopHost host{qt::DesktopHost::Clock::Virtual};
+    rt::Runtime* runtime = nullptr;
+
+    qt::FormWindow* shownWindow(const rt::Form& form) const {
+        qt::FormWindow* window = host.windowOf(form);
+        return window && window->isVisible() ? window : nullptr;
+    }
+    // A modal window other than this one takes every click.
+    bool behindModal(QWidget* window) const {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != window;
+    }
+    void settle() {
+        QCoreApplication::processEvents();
+        host.sync();
+    }
+};
+
+DesktopDriver::DesktopDriver(QSize screen) {
+    makeApplication(screen);
+    impl_ = std::make_unique<Impl>();
+    impl_->host.onMessageBoxShown = [this](QMessageBox& box) {
+        // Answered from the queue as on the headless host: No, and a complaint, when nothing is queued.
+        rt::MsgResult answer = rt::MsgResult::No;
+        if (answers_.empty()) {
+            if (onUnanswered) onUnanswered({box.text().toStdString(), box.windowTitle().toStdString()});
+        } else {
+            answer = answers_.front();
+            answers_.pop_front();
+        }
+        QAbstractButton* button = box.button(answer == rt::MsgResult::Yes ? QMessageBox::Yes
+                                             : answer == rt::MsgResult::No ? QMessageBox::No
+                                                                           : QMessageBox::Ok);
+        if (!button) button = box.buttons().value(0);
+        if (button) {
+            QPoint at = button->mapTo(&box, button->rect().center());
+            clickAt(&box, at);
+        }
+        if (box.isVisible()) box.done(answer == rt::MsgResult::Yes ? QMessageBox::Yes : QMessageBox::No);
+    };
+}
+
+DesktopDriver::~DesktopDriver() = default;
+
+rt::Host& DesktopDriver::host() { return impl_->host; }
+
+void DesktopDriver::attach(rt::Runtime& runtime) {
+    impl_->runtime = &runtime;
+    impl_->host.attach(runtime);
+}
+
+void DesktopDriver::run(const std::function<void()>& event) {
+    impl_->host.run(event);
+    impl_->settle();
+}
+
+void DesktopDriver::advance(int64_t ms) {
+    impl_->host.advance(ms);
+    impl_->settle();
+}
+
+std::optional<std::string> DesktopDriver::click(rt::Control& control) {
+    if (control.kind() == rt::ControlKind::MenuItem) return clickMenu(static_cast<rt::MenuItem&>(control));
+    return clickIn(control, nullptr);
+}
+
+// A click on a control's widget, at the centre of `part` of it (its rectangle when null) as far as it is visible.
+std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QRect* part) {
+    qt::FormWindow* window = impl_->shownWindow(control.form());
+    QWidget* widget = window ? window->widgetOf(control) : nullptr;
+    if (!window || !widget || impl_->behindModal(window) || !widget->isVisibleTo(window) ||
+        !widget->isEnabledTo(window) || widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        return kCannotClick;
+    }
+    QRect area = visibleRect(widget, window);
+    if (part) area &= part->translated(widget->mapTo(window, QPoint(0, 0)));
+    if (area.isEmpty()) return kCannotClick;
+    QPoint at = centreOf(area);
+    QWidget* there = window->childAt(at);
+    if (!holds(widget, there)) {
+        const rt::Control* other = window->controlOf(there);
+        return "is covered by " + (other ? other->form().name() + "." + other->fullName() : std::string("the window"));
+    }
+    // The window can show a control the game no longer lets the player reach; the host then drops the click.
+    bool reachable = control.userCanReach();
+    clickAt(window, at);
+    impl_->settle();
+    if (!reachable) return kCannotClick;
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
+    qt::FormWindow* window = impl_->shownWindow(item.form());
+    if (!window || !window->menuBar() || impl_->behindModal(window) || !item.userCanReach()) {
+        return kCannotClick;
+    }
+    // The path from the menu bar down to the item: each menu opened by a click on its title.
+    std::vector<rt::MenuItem*> path;
+    for (rt::MenuItem* m = &item; m; m = m->parent()) path.insert(path.begin(), m);
+    QWidget* container = window->menuBar();
+    for (rt::MenuItem* step : path) {
+        QAction* action = window->actionOf(*step);
+        if (!action || !action->isVisible() || !action->isEnabled()) return kCannotClick;
+        QRect r = container == window->menuBar() ? window->menuBar()->actionGeometry(action)
+                                                 : static_cast<QMenu*>(container)->actionGeometry(action);
+        if (r.isEmpty()) return kCannotClick;
+        QWidget* target = container == window->menuBar() ? static_cast<QWidget*>(window) : container;
+        QPoint at = container->mapTo(target, centreOf(r));
+        clickAt(target, at);
+        if (step != &item) {
+            QMenu* menu = action->menu();
+            if (!menu || !menu->isVisible()) return kCannotClick;
+            container = menu;
+        }
+    }
+    impl_->settle();
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
+    qt::FormWindow* window = impl_->shownWindow(form);
+    if (!window || impl_->behindModal(window)) return kCannotClick;
+    // The first point of the window's inside, from its middle outwards, that no control covers.
+    QWidget* inside = window->inside();
+    QRect area(inside->mapTo(window, QPoint(0, 0)), inside->size());
+    QPoint centre = centreOf(area);
+    for (int step = 0; step < area.width() / 2 + area.height() / 2; step += 2) {
+        for (QPoint at : {centre + QPoint(step, step), centre - QPoint(step, step), centre + QPoint(step, -step),
+                          centre + QPoint(-step, step)}) {
+            if (area.contains(at) && window->childAt(at) == inside) {
+                clickAt(window, at);
+                impl_->settle();
+                return std::nullopt;
+            }
+        }
+    }
+    return "has no free background to click";
+}
+
+std::optional<std::string> DesktopDriver::open(rt::ComboBox& combo) {
+    auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
+    if (widget && widget->view()->isVisible()) return std::nullopt;  // already open
+    // A player opens a list by its arrow button (a click into a list's text field only places the caret).
+    QRect arrow;
+    if (widget) {
+        QStyleOptionComboBox option;
+        option.initFrom(widget);
+        option.editable = widget->isEditable();
+        option.subControls = QStyle::SC_All;
+        arrow = widget->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, widget);
+    }
+    if (auto ignored = clickIn(combo, arrow.isEmpty() ? nullptr : &arrow)) return ignored;
+    if (!widget || !widget->view()->isVisible()) return "did not open";
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
+    if (auto ignored = open(combo)) return ignored;
+    auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
+    QAbstractItemView* view = widget->view();
+    QRect item = view->visualRect(view->model()->index(index, widget->modelColumn()));
+    QWidget* popup = view->window();
+    if (item.isEmpty() || !popup->windowHandle()) return "shows no entry " + std::to_string(index);
+    QPoint at = view->viewport()->mapTo(popup, centreOf(item));
+    // The pointer comes over the entry from its left end, as a player's hand does: a list whose popup opens over
+    // the list itself takes no click until the pointer has moved on from where the list was opened.
+    QTest::mouseMove(popup->windowHandle(), view->viewport()->mapTo(popup, QPoint(item.left() + 2, centreOf(item).y())));
+    clickAt(popup, at);
+    impl_->settle();
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopDriver::close(rt::Form& form) {
+    qt::FormWindow* window = impl_->shownWindow(form);
+    if (!window) return "is not shown";
+    // The window system's close request, as a click on the frame's close button sends it.
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window->windowHandle(), &request);
+    impl_->settle();
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopDriver::keys(rt::Form& form, std::string_view names) {
+    qt::FormWindow* window = impl_->shownWindow(form);
+    if (!window) return "is not shown";
+    for (QKeyCombination press : parseKeys(names).value_or(std::vector<QKeyCombination>{})) {
+        QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+        QTest::keyClick(active->windowHandle(), press.key(), press.keyboardModifiers());
+        impl_->settle();
+    }
+    return std::nullopt;
+}
+
+std::string DesktopDriver::shown(rt::Form& form, rt::Control* control) {
+    qt::FormWindow* window = impl_->shownWindow(form);
+    if (!control) return rt::boolText(window != nullptr);
+    if (control->kind() == rt::ControlKind::Label || control->kind() == rt::ControlKind::ComboBox) {
+        return window ? window->shownText(*control).toStdString() : std::string();
+    }
+    if (control->kind() == rt::ControlKind::MenuItem) {
+        QAction* action = window ? window->actionOf(static_cast<rt::MenuItem&>(*control)) : nullptr;
+        return rt::boolText(action && action->isVisible());
+    }
+    QWidget* widget = window ? window->widgetOf(*control) : nullptr;
+    return rt::boolText(widget && widget->isVisible());
+}
+
+std::string DesktopDriver::screenRect(rt::Form& form) {
+    qt::FormWindow* window = impl_->shownWindow(form);
+    if (!window) return {};
+    QRect r = window->frameGeometry();
+    return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
+           std::to_string(r.height());
+}
+
+}  // namespace valdoria::console
