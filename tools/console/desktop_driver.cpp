@@ -127,6 +127,16 @@ struct DesktopDriver::Impl {
         QCoreApplication::processEvents();
         host.sync();
     }
+    // A list's popup left open takes the next click only to close itself, as on the desktop; a player who clicks
+    // elsewhere clicks again. So the console closes it first (Escape, which picks nothing) and then clicks.
+    void closePopup() {
+        for (int guard = 0; guard < 4 && QApplication::activePopupWidget(); ++guard) {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (QWindow* handle = popup->windowHandle()) QTest::keyClick(handle, Qt::Key_Escape);
+            if (QApplication::activePopupWidget() == popup) popup->close();
+            settle();
+        }
+    }
 };
 
 DesktopDriver::DesktopDriver(QSize screen) {
@@ -179,6 +189,7 @@ std::optional<std::string> DesktopDriver::click(rt::Control& control) {
 
 // A click on a control's widget, at the centre of `part` of it (its rectangle when null) as far as it is visible.
 std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QRect* part) {
+    impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(control.form());
     QWidget* widget = window ? window->widgetOf(control) : nullptr;
     if (!window || !widget || impl_->behindModal(window) || !widget->isVisibleTo(window) ||
@@ -203,6 +214,7 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
 }
 
 std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
+    impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(item.form());
     if (!window || !window->menuBar() || impl_->behindModal(window) || !item.userCanReach()) {
         return kCannotClick;
@@ -231,6 +243,7 @@ std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
 }
 
 std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
+    impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window || impl_->behindModal(window)) return kCannotClick;
     // The first point of the window's inside, from its middle outwards, that no control covers.
@@ -284,6 +297,7 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
 }
 
 std::optional<std::string> DesktopDriver::close(rt::Form& form) {
+    impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return "is not shown";
     // The window system's close request, as a click on the frame's close button sends it.
