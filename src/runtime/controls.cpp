@@ -56,19 +56,21 @@ void Control::markChanged() {
     runtime().controlChanged(*this);
 }
 
-bool Control::userCanReach() const {
-    if (!form_.shown()) return false;
+std::optional<std::string> Control::whyUnreachable() const {
+    if (!form_.shown()) return std::string(unreachable::kWindowNotShown);
     const auto& modal = runtime().modalStack();
-    if (!modal.empty() && modal.back() != &form_) return false;
+    if (!modal.empty() && modal.back() != &form_) return std::string(unreachable::kBehindModal);
     for (const Control* c = this; c; c = c->container_) {
-        if (!c->box_.visible || !c->box_.enabled) return false;
+        if (!c->box_.visible) return std::string(unreachable::kHidden);
+        if (!c->box_.enabled) return std::string(unreachable::kDisabled);
     }
     if (kind_ == ControlKind::MenuItem) {
         for (auto* m = static_cast<const MenuItem*>(this)->parent(); m; m = m->parent()) {
-            if (!m->box().visible || !m->box().enabled) return false;
+            if (!m->box().visible) return std::string(unreachable::kHidden);
+            if (!m->box().enabled) return std::string(unreachable::kDisabled);
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 std::optional<std::string> Control::getProperty(std::string_view prop) {

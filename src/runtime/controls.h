@@ -13,6 +13,14 @@
 
 namespace valdoria::rt {
 
+// Why a player's click does not reach a control, as the console reports it after "cannot be clicked now: ".
+namespace unreachable {
+inline constexpr std::string_view kWindowNotShown = "its window is not shown";
+inline constexpr std::string_view kBehindModal = "a modal window is in front of it";
+inline constexpr std::string_view kHidden = "it is hidden";
+inline constexpr std::string_view kDisabled = "it is disabled";
+}  // namespace unreachable
+
 class Form;
 class Runtime;
 
@@ -66,7 +74,9 @@ public:
 
     // Whether the user could click it now: shown, enabled, inside shown containers on a shown window that no
     // modal window covers.
-    bool userCanReach() const;
+    bool userCanReach() const { return !whyUnreachable(); }
+    // Why a player's click cannot reach the control now (one of the texts in `unreachable`); nothing when it can.
+    std::optional<std::string> whyUnreachable() const;
 
     // Properties by name, as the console reads and writes them.
     virtual std::optional<std::string> getProperty(std::string_view prop);

@@ -37,6 +37,8 @@ std::optional<long long> parseWhole(std::string_view s) {
     return v;
 }
 
+std::string cannotClick(std::string_view why) { return "cannot be clicked now: " + std::string(why); }
+
 std::string valueText(std::string_view value) { return value == "\"\"" ? std::string() : std::string(value); }
 
 }  // namespace
@@ -301,8 +303,12 @@ void Console::cmdClick(std::string_view name) {
     if (target.kind == Target::Window) {
         rt::Form& form = *target.form;
         const auto& modal = game_.rt.modalStack();
-        if (!form.shown() || (!modal.empty() && modal.back() != &form)) {
-            ignored(target.name, "cannot be clicked now");
+        if (!form.shown()) {
+            ignored(target.name, cannotClick(rt::unreachable::kWindowNotShown));
+            return;
+        }
+        if (!modal.empty() && modal.back() != &form) {
+            ignored(target.name, cannotClick(rt::unreachable::kBehindModal));
             return;
         }
         runEvent([&] {
@@ -310,8 +316,8 @@ void Console::cmdClick(std::string_view name) {
         });
         return;
     }
-    if (!target.control->userCanReach()) {
-        ignored(target.name, "cannot be clicked now");
+    if (auto why = target.control->whyUnreachable()) {
+        ignored(target.name, cannotClick(*why));
         return;
     }
     runEvent([&] { target.control->click(); });
@@ -338,7 +344,7 @@ void Console::cmdOpen(std::string_view name) {
     }
 #endif
     // Headless, an opened list only counts as opened: nothing is picked until `pick`.
-    if (!combo->userCanReach()) ignored(target.name, "cannot be clicked now");
+    if (auto why = combo->whyUnreachable()) ignored(target.name, cannotClick(*why));
 }
 
 void Console::cmdPick(std::string_view args) {
@@ -352,8 +358,8 @@ void Console::cmdPick(std::string_view args) {
         error("pick needs an entry number");
         return;
     }
-    if (!combo->userCanReach()) {
-        ignored(target.name, "cannot be clicked now");
+    if (auto why = combo->whyUnreachable()) {
+        ignored(target.name, cannotClick(*why));
         return;
     }
     if (*index < 0 || *index >= static_cast<long long>(combo->props().items.size())) {

@@ -26,7 +26,7 @@ namespace valdoria::console {
 
 namespace {
 
-const std::string kCannotClick = "cannot be clicked now";
+std::string cannotClick(std::string_view why) { return "cannot be clicked now: " + std::string(why); }
 
 // The offscreen platform takes its screens from a file; it is written once, before the application starts.
 void useOffscreenScreen(QSize screen) {
@@ -192,13 +192,16 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(control.form());
     QWidget* widget = window ? window->widgetOf(control) : nullptr;
-    if (!window || !widget || impl_->behindModal(window) || !widget->isVisibleTo(window) ||
-        !widget->isEnabledTo(window) || widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
-        return kCannotClick;
+    if (!window || !widget) return cannotClick(rt::unreachable::kWindowNotShown);
+    if (impl_->behindModal(window)) return cannotClick(rt::unreachable::kBehindModal);
+    if (!widget->isVisibleTo(window)) return cannotClick(rt::unreachable::kHidden);
+    // A disabled label or image lets clicks through to the window.
+    if (!widget->isEnabledTo(window) || widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        return cannotClick(rt::unreachable::kDisabled);
     }
     QRect area = visibleRect(widget, window);
     if (part) area &= part->translated(widget->mapTo(window, QPoint(0, 0)));
-    if (area.isEmpty()) return kCannotClick;
+    if (area.isEmpty()) return cannotClick("no part of it is inside its window");
     QPoint at = centreOf(area);
     QWidget* there = window->childAt(at);
     if (!holds(widget, there)) {
@@ -206,35 +209,36 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
         return "is covered by " + (other ? other->form().name() + "." + other->fullName() : std::string("the window"));
     }
     // The window can show a control the game no longer lets the player reach; the host then drops the click.
-    bool reachable = control.userCanReach();
+    auto refused = control.whyUnreachable();
     clickAt(window, at);
     impl_->settle();
-    if (!reachable) return kCannotClick;
+    if (refused) return cannotClick(*refused);
     return std::nullopt;
 }
 
 std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(item.form());
-    if (!window || !window->menuBar() || impl_->behindModal(window) || !item.userCanReach()) {
-        return kCannotClick;
-    }
+    if (!window || !window->menuBar()) return cannotClick(rt::unreachable::kWindowNotShown);
+    if (impl_->behindModal(window)) return cannotClick(rt::unreachable::kBehindModal);
+    if (auto why = item.whyUnreachable()) return cannotClick(*why);
     // The path from the menu bar down to the item: each menu opened by a click on its title.
     std::vector<rt::MenuItem*> path;
     for (rt::MenuItem* m = &item; m; m = m->parent()) path.insert(path.begin(), m);
     QWidget* container = window->menuBar();
     for (rt::MenuItem* step : path) {
         QAction* action = window->actionOf(*step);
-        if (!action || !action->isVisible() || !action->isEnabled()) return kCannotClick;
+        if (!action || !action->isVisible()) return cannotClick(rt::unreachable::kHidden);
+        if (!action->isEnabled()) return cannotClick(rt::unreachable::kDisabled);
         QRect r = container == window->menuBar() ? window->menuBar()->actionGeometry(action)
                                                  : static_cast<QMenu*>(container)->actionGeometry(action);
-        if (r.isEmpty()) return kCannotClick;
+        if (r.isEmpty()) return cannotClick(rt::unreachable::kHidden);
         QWidget* target = container == window->menuBar() ? static_cast<QWidget*>(window) : container;
         QPoint at = container->mapTo(target, centreOf(r));
         clickAt(target, at);
         if (step != &item) {
             QMenu* menu = action->menu();
-            if (!menu || !menu->isVisible()) return kCannotClick;
+            if (!menu || !menu->isVisible()) return cannotClick("its menu did not open");
             container = menu;
         }
     }
@@ -245,7 +249,8 @@ std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
 std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(form);
-    if (!window || impl_->behindModal(window)) return kCannotClick;
+    if (!window) return cannotClick(rt::unreachable::kWindowNotShown);
+    if (impl_->behindModal(window)) return cannotClick(rt::unreachable::kBehindModal);
     // The first point of the window's inside, from its middle outwards, that no control covers.
     QWidget* inside = window->inside();
     QRect area(inside->mapTo(window, QPoint(0, 0)), inside->size());
