@@ -1,11 +1,13 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
+#include <QScreen>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "app/command_line.h"
 #include "runtime/qt/desktop_host.h"
 #include "windows/game.h"
 #ifdef VALDORIA_HAVE_SOUND
@@ -45,6 +47,14 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const valdoria::app::CommandLine commandLine = valdoria::app::parseCommandLine(arguments);
+    if (commandLine.action != valdoria::app::CommandLine::Action::Play) {
+        const bool failed = commandLine.action == valdoria::app::CommandLine::Action::Error;
+        std::fputs(commandLine.text.toLocal8Bit().constData(), failed ? stderr : stdout);
+        return failed ? 2 : 0;
+    }
     if (!displayConfigured()) {
         std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
         return 1;
@@ -58,9 +68,20 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(nullptr);
         for (const QString& message : heldMessages) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         QApplication::setApplicationName("Valdoria");
+        QApplication::setDesktopFileName("valdoria");
         QApplication::setStyle("Fusion");
 
         valdoria::qt::DesktopHost host;
+        if (commandLine.scale) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const QString error =
+                valdoria::app::scaleError(*commandLine.scale, screen ? screen->availableGeometry().size() : QSize());
+            if (!error.isEmpty()) {
+                std::fputs(error.toLocal8Bit().constData(), stderr);
+                return 2;
+            }
+            host.setScale(*commandLine.scale);
+        }
         valdoria::Game game(host);
         host.attach(game.rt);
 #ifdef VALDORIA_HAVE_SOUND

@@ -37,6 +37,9 @@ public:
     // Takes charge of a runtime: its timers run on this host's clock, no faster than every 16 ms.
     void attach(rt::Runtime& runtime);
     int scale() const { return scale_; }
+    // Shows the windows at this whole-number scale (at least 1) instead of the one chosen at construction;
+    // for the windows shown from then on.
+    void setScale(int scale);
 
     // Runs one event (a start, a click, a tick) to its end, then redraws what changed and sets the clock for
     // the next due timer. Every input of the window system goes through here.

@@ -1,0 +1,79 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include "runtime/qt/desktop_host.h"
+
+#ifndef VALDORIA_VERSION
+#define VALDORIA_VERSION "0"
+#endif
+
+namespace valdoria::app {
+
+namespace {
+
+constexpr const char* kProgram = "valdoria";
+
+CommandLine failure(const QString& message) {
+    return {CommandLine::Action::Error, std::nullopt,
+            QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, message)};
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Valdoria, a small battle game: your party of two fights four monsters in real time.\n"
+        "The music is played through FluidSynth with the system's General MIDI SoundFont.");
+    const QCommandLineOption help({"h", "help"}, "Show this help and quit.");
+    const QCommandLineOption version({"v", "version"}, "Show the version and quit.");
+    const QCommandLineOption scale(
+        "scale",
+        "Show the windows N times their design size, a whole number from 1 to the largest that fits the "
+        "screen, instead of the largest one (the VALDORIA_SCALE environment variable does the same).",
+        "N");
+    parser.addOptions({help, version, scale});
+
+    if (!parser.parse(arguments)) return failure(parser.errorText());
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace("<executable_name>", kProgram);
+        if (!arguments.isEmpty()) text.replace(arguments.first(), kProgram);
+        return {CommandLine::Action::Help, std::nullopt, text};
+    }
+    if (parser.isSet(version)) {
+        return {CommandLine::Action::Version, std::nullopt, QStringLiteral("%1 %2\n").arg(kProgram, VALDORIA_VERSION)};
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+    CommandLine line;
+    if (parser.isSet(scale)) {
+        const QString given = parser.values(scale).last();
+        static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
+        const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
+        if (value < 1) {
+            return failure(QStringLiteral("--scale takes a whole number from 1 up to the largest scale that fits "
+                                          "the screen, not '%1'")
+                               .arg(given));
+        }
+        line.scale = value;
+    }
+    return line;
+}
+
+QString scaleError(int scale, QSize available) {
+    const int largest = qt::chooseScale(available);
+    if (scale >= 1 && scale <= largest) return {};
+    return QStringLiteral("%1: --scale %2 does not fit this screen (%3 x %4 pixels free): the largest scale that "
+                          "fits is %5\n")
+        .arg(kProgram)
+        .arg(scale)
+        .arg(available.width())
+        .arg(available.height())
+        .arg(largest);
+}
+
+}  // namespace valdoria::app
