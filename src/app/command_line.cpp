@@ -38,9 +38,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     if (!parser.parse(arguments)) return failure(parser.errorText());
     if (parser.isSet(help)) {
+        // Qt names the program by the path it was started with; the help names the command instead.
         QString text = parser.helpText();
-        text.replace("<executable_name>", kProgram);
-        if (!arguments.isEmpty()) text.replace(arguments.first(), kProgram);
+        text.replace(0, text.indexOf('\n'), QStringLiteral("Usage: %1 [options]").arg(kProgram));
         return {CommandLine::Action::Help, std::nullopt, text};
     }
     if (parser.isSet(version)) {
