@@ -38,6 +38,11 @@ for page in valdoria valdoria-console; do
 done
 [ -s "$prefix/share/valdoria/VAVAZOVO.MID" ] && [ -s "$prefix/share/valdoria/Battle.mid" ] || fail "the music is empty"
 
+# The metadata against the installed tree: its desktop entry, icons and screenshots found together.
+DESTDIR="$work/tree" cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install with DESTDIR failed"
+appstreamcli validate-tree --no-net "$work/tree" >"$work/validate.log" 2>&1 ||
+    fail "the installed tree does not validate: $(cat "$work/validate.log")"
+
 paths="$(music_paths "$prefix/bin/valdoria-console")"
 [ "$paths" = "$prefix/share/valdoria/VAVAZOVO.MID"$'\n'"$prefix/share/valdoria/Battle.mid" ] ||
     fail "the installed console's music is not in the prefix: $paths"
