@@ -1,6 +1,7 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
+#include <QIcon>
 #include <QScreen>
 #include <QStringList>
 #include <cstdio>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         for (const QString& message : heldMessages) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         QApplication::setApplicationName("Valdoria");
         QApplication::setDesktopFileName("valdoria");
+        // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
+        QApplication::setWindowIcon(QIcon(":/pictures/icon.png"));
         QApplication::setStyle("Fusion");
 
         valdoria::qt::DesktopHost host;
