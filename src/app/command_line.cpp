@@ -22,11 +22,7 @@ CommandLine failure(const QString& message) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Valdoria, a small battle game: your party of two fights four monsters in real time.\n"
-        "The music is played through FluidSynth with the system's General MIDI SoundFont.");
+CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     const QCommandLineOption help({"h", "help"}, "Show this help and quit.");
     const QCommandLineOption version({"v", "version"}, "Show the version and quit.");
     const QCommandLineOption scale(
@@ -34,9 +30,27 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         "Show the windows N times their design size, a whole number from 1 to the largest that fits the "
         "screen, instead of the largest one (the VALDORIA_SCALE environment variable does the same).",
         "N");
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words: "-reverse" is not -r -e -v (--version) ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        "Valdoria, a small battle game: your party of two fights four monsters in real time.\n"
+        "The music is played through FluidSynth with the system's General MIDI SoundFont.");
     parser.addOptions({help, version, scale});
 
-    if (!parser.parse(arguments)) return failure(parser.errorText());
+    bool parsed = parser.parse(arguments);
+    if (!parsed && lenient && !parser.unknownOptionNames().isEmpty()) {
+        // Read again without the options that may be Qt's, so that only errors in the game's own remain.
+        const QStringList unknown = parser.unknownOptionNames();
+        QStringList known;
+        for (const QString& argument : arguments) {
+            static const QRegularExpression optionName("^--?([^=]+)");
+            const QRegularExpressionMatch match = optionName.match(argument);
+            if (!match.hasMatch() || !unknown.contains(match.captured(1))) known << argument;
+        }
+        parsed = parser.parse(known);
+    }
+    if (!parsed) return failure(parser.errorText());
     if (parser.isSet(help)) {
         // Qt names the program by the path it was started with; the help names the command instead.
         QString text = parser.helpText();
@@ -46,7 +60,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(version)) {
         return {CommandLine::Action::Version, std::nullopt, QStringLiteral("%1 %2\n").arg(kProgram, VALDORIA_VERSION)};
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!lenient && !parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
     CommandLine line;

@@ -15,8 +15,10 @@ struct CommandLine {
 };
 
 // Reads the game's arguments (the first one is the program's name). Needs no QApplication, so that --help,
-// --version and a malformed value answer also where no window system is reachable.
-CommandLine parseCommandLine(const QStringList& arguments);
+// --version and a malformed value answer also where no window system is reachable. Before QApplication has
+// taken out Qt's own options (-platform, -style, ...), read them `lenient`ly: options and arguments it does
+// not know then pass; read QApplication::arguments() strictly afterwards.
+CommandLine parseCommandLine(const QStringList& arguments, bool lenient = false);
 
 // The message for a --scale that does not fit a screen whose free area is `available`; empty when it fits.
 QString scaleError(int scale, QSize available);

@@ -45,17 +45,20 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// Prints the help, the version or a command-line error; the exit status to leave with.
+int answer(const valdoria::app::CommandLine& commandLine) {
+    const bool failed = commandLine.action == valdoria::app::CommandLine::Action::Error;
+    std::fputs(commandLine.text.toLocal8Bit().constData(), failed ? stderr : stdout);
+    return failed ? 2 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const valdoria::app::CommandLine commandLine = valdoria::app::parseCommandLine(arguments);
-    if (commandLine.action != valdoria::app::CommandLine::Action::Play) {
-        const bool failed = commandLine.action == valdoria::app::CommandLine::Action::Error;
-        std::fputs(commandLine.text.toLocal8Bit().constData(), failed ? stderr : stdout);
-        return failed ? 2 : 0;
-    }
+    valdoria::app::CommandLine commandLine = valdoria::app::parseCommandLine(arguments, /*lenient=*/true);
+    if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
     if (!displayConfigured()) {
         std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
         return 1;
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
         startingUp = false;
         qInstallMessageHandler(nullptr);
         for (const QString& message : heldMessages) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // QApplication has taken out Qt's own options: what is left must all be the game's.
+        commandLine = valdoria::app::parseCommandLine(QApplication::arguments());
+        if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
         QApplication::setApplicationName("Valdoria");
         QApplication::setDesktopFileName("valdoria");
         // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.

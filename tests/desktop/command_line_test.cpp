@@ -20,13 +20,14 @@ struct ArgumentsCase {
     CommandLine::Action action;
     int scale;              // 0: none
     const char* inText;     // a piece of the help, version or error text
+    bool lenient = false;   // read before QApplication has taken out Qt's own options
 };
 
 class CommandLineTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(CommandLineTest, ArgumentsGiveTheirAction) {
     const ArgumentsCase& c = GetParam();
-    const CommandLine line = parseCommandLine(QStringList{"/usr/bin/valdoria"} + c.arguments);
+    const CommandLine line = parseCommandLine(QStringList{"/usr/bin/valdoria"} + c.arguments, c.lenient);
     const QString args = c.arguments.join(' ');
     EXPECT_EQ(line.action, c.action) << args.toStdString();
     EXPECT_EQ(line.scale.value_or(0), c.scale) << args.toStdString();
@@ -57,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"scaleMissing", {"--scale"}, A::Error, 0, "Missing value after '--scale'"},
         ArgumentsCase{"unknownOption", {"--fullscreen"}, A::Error, 0, "Try 'valdoria --help' for more information."},
         ArgumentsCase{"positional", {"save.dat"}, A::Error, 0, "unexpected argument 'save.dat'"},
-        ArgumentsCase{"helpBeforeBadScale", {"--scale", "x", "--help"}, A::Help, 0, "Usage:"}),
+        ArgumentsCase{"helpBeforeBadScale", {"--scale", "x", "--help"}, A::Help, 0, "Usage:"},
+        // Before QApplication: Qt's options pass, the game's own are still checked.
+        ArgumentsCase{"qtOptionsPass", {"-platform", "xcb", "--scale", "2", "-style=Fusion"}, A::Play, 2, "", true},
+        ArgumentsCase{"qtWordIsNotShortOptions", {"-reverse"}, A::Play, 0, "", true},
+        ArgumentsCase{"badScaleAmongQtOptions", {"-platform", "xcb", "--scale", "x"}, A::Error, 0, "not 'x'", true},
+        ArgumentsCase{"missingScaleAmongQtOptions", {"-reverse", "--scale"}, A::Error, 0, "Missing value after '--scale'", true},
+        ArgumentsCase{"versionAmongQtOptions", {"-platform", "xcb", "-v"}, A::Version, 0, "valdoria ", true},
+        ArgumentsCase{"qtOptionsLeftAfterQApplication", {"-platform", "xcb"}, A::Error, 0, "Unknown option 'platform'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScreenCase {

@@ -26,10 +26,13 @@ check 0 out '^valdoria [0-9]+\.[0-9]+$' -- "$game" --version
 check 2 err "^valdoria: --scale takes a whole number from 1 up to the largest scale that fits the screen, not '0'$" -- "$game" --scale 0
 check 2 err "not 'x'$" -- "$game" --scale x
 check 2 err "^Try 'valdoria --help' for more information\.$" -- "$game" --scale x
-check 2 err "Unknown option 'fullscreen'" -- "$game" --fullscreen
+check 2 err "Unknown option 'fullscreen'" -- env QT_QPA_PLATFORM=offscreen "$game" --fullscreen
 # Qt's offscreen screen is 800 x 800: only scale 1 fits there.
 check 2 err '^valdoria: --scale 2 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
     -- env QT_QPA_PLATFORM=offscreen "$game" --scale 2
+# Qt's own options pass (QApplication takes them), anything else left is an error.
+check 2 err '^valdoria: --scale 2 does not fit this screen' -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen --scale 2
+check 2 err "^valdoria: unexpected argument 'extra'$" -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen extra
 check 0 out '^Usage: valdoria-console \[--desktop\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
 check 0 out '^valdoria-console [0-9]+\.[0-9]+$' -- "$console" --version
 
