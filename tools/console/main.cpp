@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     }
     std::istream& in = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
 
-    valdoria::console::Console console(std::cout, valdoria::rt::gameDataFolder(valdoria::rt::runningExecutableFolder(argv[0])));
+    const std::string dataFolder = valdoria::rt::gameDataFolder(valdoria::rt::runningExecutableFolder(argv[0]));
+    valdoria::console::Console console(std::cout, dataFolder);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
