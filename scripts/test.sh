@@ -26,4 +26,12 @@ echo "== Unit and scenario tests under AddressSanitizer and UndefinedBehaviorSan
 
 echo "== All tests"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs") || status=1
+
+# The Debian package is installed into the system and removed again: only where that is allowed.
+if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
+    echo "== The Debian package: build, install, start, remove"
+    "$root/tests/install/package_test.sh" "$root/build" || status=1
+else
+    echo "== The Debian package test needs root: skipped"
+fi
 exit $status

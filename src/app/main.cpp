@@ -1,11 +1,14 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
+#include <QIcon>
+#include <QScreen>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "app/command_line.h"
 #include "runtime/qt/desktop_host.h"
 #include "windows/game.h"
 #ifdef VALDORIA_HAVE_SOUND
@@ -42,9 +45,20 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// Prints the help, the version or a command-line error; the exit status to leave with.
+int answer(const valdoria::app::CommandLine& commandLine) {
+    const bool failed = commandLine.action == valdoria::app::CommandLine::Action::Error;
+    std::fputs(commandLine.text.toLocal8Bit().constData(), failed ? stderr : stdout);
+    return failed ? 2 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    valdoria::app::CommandLine commandLine = valdoria::app::parseCommandLine(arguments, /*lenient=*/true);
+    if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
     if (!displayConfigured()) {
         std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
         return 1;
@@ -57,10 +71,26 @@ int main(int argc, char** argv) {
         startingUp = false;
         qInstallMessageHandler(nullptr);
         for (const QString& message : heldMessages) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // QApplication has taken out Qt's own options: what is left must all be the game's.
+        commandLine = valdoria::app::parseCommandLine(QApplication::arguments());
+        if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
         QApplication::setApplicationName("Valdoria");
+        QApplication::setDesktopFileName("valdoria");
+        // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
+        QApplication::setWindowIcon(QIcon(":/pictures/icon.png"));
         QApplication::setStyle("Fusion");
 
         valdoria::qt::DesktopHost host;
+        if (commandLine.scale) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const QString error =
+                valdoria::app::scaleError(*commandLine.scale, screen ? screen->availableGeometry().size() : QSize());
+            if (!error.isEmpty()) {
+                std::fputs(error.toLocal8Bit().constData(), stderr);
+                return 2;
+            }
+            host.setScale(*commandLine.scale);
+        }
         valdoria::Game game(host);
         host.attach(game.rt);
 #ifdef VALDORIA_HAVE_SOUND

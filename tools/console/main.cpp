@@ -5,17 +5,32 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "console.h"
+#include "runtime/data_folder.h"
+
+#ifndef VALDORIA_VERSION
+#define VALDORIA_VERSION "0"
+#endif
 
 namespace {
 
-std::string executableFolder(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path().string();
-}
+constexpr const char* kHelp =
+    "Usage: valdoria-console [--desktop] [--screen WxH] [FILE]\n"
+    "Runs Valdoria without a screen on a virtual clock, driven by commands read from FILE or, without FILE,\n"
+    "from standard input (start, click NAME, pick NAME INDEX, set NAME.PROP VALUE, get NAME.PROP,\n"
+    "expect NAME.PROP VALUE, advance MS, tick NAME [N], render FORM FILE, quit, ...). It ends with the line\n"
+    "\"N passed, M failed\"; the exit status is 0 when nothing failed, 1 otherwise, 2 for a file it cannot read.\n"
+    "\n"
+    "Options:\n"
+    "  --desktop      deliver the same commands through the desktop host's real widgets, on Qt's offscreen\n"
+    "                 platform and the same virtual clock\n"
+    "  --screen WxH   the offscreen screen's size in pixels for --desktop (default 1280x1024)\n"
+    "  -h, --help     show this help and quit\n"
+    "  -v, --version  show the version and quit\n"
+    "\n"
+    "See valdoria-console(6) for the commands and how their results print.\n";
 
 constexpr const char* kUsage = "usage: valdoria-console [--desktop] [--screen WxH] [FILE]\n";
 
@@ -37,6 +52,14 @@ int main(int argc, char** argv) {
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kHelp;
+            return 0;
+        }
+        if (arg == "--version" || arg == "-v") {
+            std::cout << "valdoria-console " << VALDORIA_VERSION << '\n';
+            return 0;
+        }
         if (arg == "--desktop") {
             mode.desktop = true;
         } else if (arg == "--screen" && i + 1 < argc) {
@@ -45,7 +68,7 @@ int main(int argc, char** argv) {
                           << argv[i] << '\n';
                 return 2;
             }
-        } else if (arg.starts_with("--") || path) {
+        } else if (arg.starts_with("-") || path) {
             std::cerr << kUsage;
             return 2;
         } else {
@@ -71,7 +94,8 @@ int main(int argc, char** argv) {
     }
     std::istream& in = path ? static_cast<std::istream&>(file) : std::cin;
 
-    valdoria::console::Console console(std::cout, executableFolder(argv[0]), mode);
+    const std::string dataFolder = valdoria::rt::gameDataFolder(valdoria::rt::runningExecutableFolder(argv[0]));
+    valdoria::console::Console console(std::cout, dataFolder, mode);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <algorithm>
 
+#include "runtime/data_folder.h"
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
 
@@ -45,6 +46,8 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     // Windows come and go as the game shows and hides them; only the end of the program ends the loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
+
+void DesktopHost::setScale(int scale) { scale_ = std::clamp(scale, 1, kLargestScale); }
 
 DesktopHost::~DesktopHost() {
     for (auto& [form, window] : windows_) delete window.data();
@@ -265,7 +268,9 @@ void DesktopHost::runModal(rt::Form& form) {
     std::erase_if(modalLoops_, [&](const ModalLoop& m) { return m.loop == &loop; });
 }
 
-std::string DesktopHost::executableFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+std::string DesktopHost::executableFolder() {
+    return rt::gameDataFolder(QCoreApplication::applicationDirPath().toStdString());
+}
 
 int64_t DesktopHost::clockMs() { return clockKind_ == Clock::Virtual ? virtualNow_ : clock_.elapsed(); }
 

@@ -41,6 +41,9 @@ public:
     // Takes charge of a runtime: its timers run on this host's clock, on the real clock no faster than every 16 ms.
     void attach(rt::Runtime& runtime);
     int scale() const { return scale_; }
+    // Shows the windows at this whole-number scale (at least 1) instead of the one chosen at construction;
+    // for the windows shown from then on.
+    void setScale(int scale);
 
     // Virtual clock only: lets `ms` pass, running every tick that falls due in order of due time, and bringing
     // the screen up to date after each moment's ticks, as the real clock's wake-ups do.

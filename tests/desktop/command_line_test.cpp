@@ -1,0 +1,102 @@
+// The game's command line: what each argument list asks for, and --scale against the screen.
+#include <gtest/gtest.h>
+
+#include <QSize>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+
+#include "app/command_line.h"
+
+using valdoria::app::CommandLine;
+using valdoria::app::parseCommandLine;
+using valdoria::app::scaleError;
+
+namespace {
+
+struct ArgumentsCase {
+    const char* name;
+    QStringList arguments;  // after the program's name
+    CommandLine::Action action;
+    int scale;              // 0: none
+    const char* inText;     // a piece of the help, version or error text
+    bool lenient = false;   // read before QApplication has taken out Qt's own options
+};
+
+class CommandLineTest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(CommandLineTest, ArgumentsGiveTheirAction) {
+    const ArgumentsCase& c = GetParam();
+    const CommandLine line = parseCommandLine(QStringList{"/usr/bin/valdoria"} + c.arguments, c.lenient);
+    const QString args = c.arguments.join(' ');
+    EXPECT_EQ(line.action, c.action) << args.toStdString();
+    EXPECT_EQ(line.scale.value_or(0), c.scale) << args.toStdString();
+    EXPECT_TRUE(line.text.contains(c.inText)) << args.toStdString() << " gave: " << line.text.toStdString();
+    if (!line.text.isEmpty()) {
+        EXPECT_TRUE(line.text.endsWith('\n'));
+    }
+}
+
+using A = CommandLine::Action;
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(
+        ArgumentsCase{"none", {}, A::Play, 0, ""},
+        ArgumentsCase{"help", {"--help"}, A::Help, 0, "Usage: valdoria [options]"},
+        ArgumentsCase{"h", {"-h"}, A::Help, 0, "--scale <N>"},
+        ArgumentsCase{"version", {"--version"}, A::Version, 0, "valdoria 1."},
+        ArgumentsCase{"v", {"-v"}, A::Version, 0, "valdoria "},
+        ArgumentsCase{"scale3", {"--scale", "3"}, A::Play, 3, ""},
+        ArgumentsCase{"scaleEquals2", {"--scale=2"}, A::Play, 2, ""},
+        ArgumentsCase{"lastScaleWins", {"--scale", "1", "--scale", "4"}, A::Play, 4, ""},
+        ArgumentsCase{"scale0", {"--scale", "0"}, A::Error, 0, "--scale takes a whole number from 1 up to the largest scale that fits the screen, not '0'"},
+        ArgumentsCase{"scaleX", {"--scale", "x"}, A::Error, 0, "not 'x'"},
+        ArgumentsCase{"scaleNegative", {"--scale", "-2"}, A::Error, 0, "not '-2'"},
+        ArgumentsCase{"scaleFraction", {"--scale", "2.5"}, A::Error, 0, "not '2.5'"},
+        ArgumentsCase{"scaleBlank", {"--scale", " 3"}, A::Error, 0, "not ' 3'"},
+        ArgumentsCase{"scaleHuge", {"--scale", "99999999999"}, A::Error, 0, "not '99999999999'"},
+        ArgumentsCase{"scaleMissing", {"--scale"}, A::Error, 0, "Missing value after '--scale'"},
+        ArgumentsCase{"unknownOption", {"--fullscreen"}, A::Error, 0, "Try 'valdoria --help' for more information."},
+        ArgumentsCase{"positional", {"save.dat"}, A::Error, 0, "unexpected argument 'save.dat'"},
+        ArgumentsCase{"helpBeforeBadScale", {"--scale", "x", "--help"}, A::Help, 0, "Usage:"},
+        // Before QApplication: Qt's options pass, the game's own are still checked.
+        ArgumentsCase{"qtOptionsPass", {"-platform", "xcb", "--scale", "2", "-style=Fusion"}, A::Play, 2, "", true},
+        ArgumentsCase{"qtWordIsNotShortOptions", {"-reverse"}, A::Play, 0, "", true},
+        ArgumentsCase{"badScaleAmongQtOptions", {"-platform", "xcb", "--scale", "x"}, A::Error, 0, "not 'x'", true},
+        ArgumentsCase{"missingScaleAmongQtOptions", {"-reverse", "--scale"}, A::Error, 0, "Missing value after '--scale'", true},
+        ArgumentsCase{"versionAmongQtOptions", {"-platform", "xcb", "-v"}, A::Version, 0, "valdoria ", true},
+        ArgumentsCase{"qtOptionsLeftAfterQApplication", {"-platform", "xcb"}, A::Error, 0, "Unknown option 'platform'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ScreenCase {
+    int scale;
+    QSize available;
+    bool fits;
+};
+
+class ScaleOnScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+// The battle window is 477 x 518 pixels at scale 1: a scale fits while the battle window does.
+TEST_P(ScaleOnScreenTest, AScaleFitsWhileTheBattleWindowDoes) {
+    const ScreenCase& c = GetParam();
+    const QString error = scaleError(c.scale, c.available);
+    EXPECT_EQ(error.isEmpty(), c.fits) << c.scale << " on " << c.available.width() << "x" << c.available.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScaleOnScreenTest,
+                         ::testing::Values(ScreenCase{1, {1280, 1024}, true}, ScreenCase{2, {1280, 1036}, true},
+                                           ScreenCase{2, {1280, 1035}, false}, ScreenCase{3, {2560, 1600}, true},
+                                           ScreenCase{4, {2560, 1600}, false}, ScreenCase{1, {320, 200}, true},
+                                           ScreenCase{1, {}, true}),
+                         [](const auto& info) {
+                             return "scale" + std::to_string(info.param.scale) + "_" +
+                                    std::to_string(std::max(0, info.param.available.width())) + "x" +
+                                    std::to_string(std::max(0, info.param.available.height()));
+                         });
+
+TEST(ScaleOnScreen, TheMessageNamesTheScreenAndTheLargestScale) {
+    EXPECT_EQ(scaleError(3, {1920, 1080}).toStdString(),
+              "valdoria: --scale 3 does not fit this screen (1920 x 1080 pixels free): the largest scale that fits is 2\n");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# command_lines.sh GAME CONSOLE: the two programs' options, their exit status and what they print where.
+# Runs without a display: help, version and a malformed --scale answer before any window system is needed.
+set -uo pipefail
+game=$1 console=$2
+failures=0
+
+# check STATUS STREAM PATTERN -- COMMAND...: COMMAND exits with STATUS and prints a line matching PATTERN on
+# STREAM (out or err), and nothing on the other stream.
+check() {
+    local status=$1 stream=$2 pattern=$3; shift 4
+    local out err got
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$@" 2>/tmp/command_lines.$$)"; got=$?
+    err="$(cat /tmp/command_lines.$$)"; rm -f /tmp/command_lines.$$
+    local wanted=$out other=$err
+    [ "$stream" = err ] && wanted=$err other=$out
+    if [ "$got" != "$status" ] || ! grep -qE -- "$pattern" <<<"$wanted" || [ -n "$other" ]; then
+        echo "FAIL: $* -> status $got (expected $status)"; echo "  stdout: $out"; echo "  stderr: $err"
+        failures=$((failures + 1))
+    fi
+}
+
+check 0 out '^Usage: valdoria \[options\]$' -- "$game" --help
+check 0 out '^  --scale <N> ' -- "$game" --help
+check 0 out '^valdoria [0-9]+\.[0-9]+$' -- "$game" --version
+check 2 err "^valdoria: --scale takes a whole number from 1 up to the largest scale that fits the screen, not '0'$" -- "$game" --scale 0
+check 2 err "not 'x'$" -- "$game" --scale x
+check 2 err "^Try 'valdoria --help' for more information\.$" -- "$game" --scale x
+check 2 err "Unknown option 'fullscreen'" -- env QT_QPA_PLATFORM=offscreen "$game" --fullscreen
+# Qt's offscreen screen is 800 x 800: only scale 1 fits there.
+check 2 err '^valdoria: --scale 2 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
+    -- env QT_QPA_PLATFORM=offscreen "$game" --scale 2
+# Qt's own options pass (QApplication takes them), anything else left is an error.
+check 2 err '^valdoria: --scale 2 does not fit this screen' -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen --scale 2
+check 2 err "^valdoria: unexpected argument 'extra'$" -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen extra
+check 0 out '^Usage: valdoria-console \[--desktop\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
+check 0 out '^valdoria-console [0-9]+\.[0-9]+$' -- "$console" --version
+
+[ $failures -eq 0 ] && echo "all command lines answered as expected"
+exit $((failures > 0))

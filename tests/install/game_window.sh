@@ -1,0 +1,38 @@
+# Shared by the installed-game tests: starts a game executable from / in a private X server and checks that
+# its title window appears with the game's 32 px icon.
+# shellcheck shell=bash
+
+# game_window_appears EXECUTABLE: 0 when the window showed; otherwise says why on stderr.
+game_window_appears() {
+    local game=$1 display=99 xvfb game_pid window status=0
+    while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
+    Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
+    (cd / && DISPLAY=:$display exec "$game") >"$GAME_LOG" 2>&1 &
+    game_pid=$!
+    window=$(DISPLAY=:$display timeout 30 xdotool search --sync --onlyvisible --name '^Valdoria RPG$' 2>/dev/null |
+             head -n 1)
+    if [ -z "$window" ]; then
+        echo "the title window of $game did not appear; its output:" >&2
+        cat "$GAME_LOG" >&2
+        status=1
+    elif ! DISPLAY=:$display xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; then
+        echo "the title window of $game has no 32 x 32 icon" >&2
+        status=1
+    elif ! kill -0 "$game_pid" 2>/dev/null; then
+        echo "$game stopped after showing its window" >&2
+        status=1
+    fi
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    return $status
+}
+
+# music_paths CONSOLE: the title and the battle music's file names as the console reports them, run from /.
+music_paths() {
+    printf 'start\nget frmBegin.MMControl1.FileName\nclick frmBegin.lblBattle\nget frmMain.MMControl1.FileName\n' |
+        (cd / && QT_QPA_PLATFORM=offscreen "$1") | head -n 2
+}
