@@ -61,6 +61,12 @@ public:
     QAction* actionOf(const rt::MenuItem& item) const;
     QMenuBar* menuBar() const { return menuBar_; }
     QWidget* inside() const { return inside_; }
+    // Where the window's input goes: the keyboard's clicks take the same way as the mouse's.
+    const WindowEvents& events() const { return events_; }
+
+    // A label drawn as the keyboard's focus: its text in `colour`. One at a time; null for none.
+    void setHighlighted(rt::Control* label, QColor colour);
+    rt::Control* highlighted() const { return highlighted_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +85,7 @@ private:
     std::unordered_map<const rt::Control*, QWidget*> widgets_;
     std::unordered_map<const rt::Control*, QAction*> actions_;
     rt::Picture cursorPicture_;
+    rt::Control* highlighted_ = nullptr;
 };
 
 }  // namespace valdoria::qt
