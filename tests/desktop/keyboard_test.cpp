@@ -30,12 +30,12 @@ void pressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::No
     QApplication::processEvents();
 }
 
-// How many of a widget's pixels are drawn in the highlight's colour.
+// How many of a widget's pixels are drawn in the highlight's glow.
 int highlightPixels(QWidget* widget) {
     QImage image = widget->grab().toImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).rgb() == kKeyHighlight.rgb();
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).rgb() == kKeyHighlight.glow.rgb();
     }
     return count;
 }

@@ -100,9 +100,9 @@ public:
     }
     // The text a label shows since its last refresh.
     const QString& caption() const { return caption_; }
-    // A label's text in this colour instead of its own while it is highlighted; none when invalid.
-    void setHighlight(QColor colour) {
-        highlight_ = colour;
+    // A label's look while it is highlighted; its own when the colours are invalid.
+    void setHighlight(const TextHighlight& look) {
+        highlight_ = look;
         update();
     }
 
@@ -142,8 +142,14 @@ private:
             p.setPen(toQColor(kButtonHighlight));
             p.drawText(rect().translated(scale_, scale_), flags, text);
             p.setPen(toQColor(kButtonShadow));
+        } else if (highlight_.text.isValid()) {
+            p.setPen(highlight_.glow);
+            for (QPoint by : {QPoint(scale_, 0), QPoint(-scale_, 0), QPoint(0, scale_), QPoint(0, -scale_)}) {
+                p.drawText(rect().translated(by), flags, text);
+            }
+            p.setPen(highlight_.text);
         } else {
-            p.setPen(highlight_.isValid() ? highlight_ : toQColor(d.foreColor));
+            p.setPen(toQColor(d.foreColor));
         }
         p.drawText(rect(), flags, text);
     }
@@ -203,7 +209,7 @@ private:
     int scale_;
     const WindowEvents& events_;
     QString caption_;
-    QColor highlight_;
+    TextHighlight highlight_;
 };
 
 // An option button: Qt's radio button, whose checked state always follows the runtime's Value.
@@ -580,12 +586,12 @@ QString FormWindow::shownText(const rt::Control& control) const {
     return {};
 }
 
-void FormWindow::setHighlighted(rt::Control* label, QColor colour) {
+void FormWindow::setHighlighted(rt::Control* label, const TextHighlight& look) {
     if (label && label->kind() != rt::ControlKind::Label) return;
     if (highlighted_ == label) return;
     if (QWidget* old = highlighted_ ? widgetOf(*highlighted_) : nullptr) static_cast<PaintedControl*>(old)->setHighlight({});
     highlighted_ = label;
-    if (QWidget* now = label ? widgetOf(*label) : nullptr) static_cast<PaintedControl*>(now)->setHighlight(colour);
+    if (QWidget* now = label ? widgetOf(*label) : nullptr) static_cast<PaintedControl*>(now)->setHighlight(look);
 }
 
 QAction* FormWindow::actionOf(const rt::MenuItem& item) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,13 @@ struct WindowEvents {
     std::function<void(rt::MenuItem&)> menuTriggered;
     std::function<void(rt::Form&)> formClicked;
     std::function<void(rt::Form&)> closeRequested;
+};
+
+// How a label is drawn while it has the keyboard's focus: its text in one colour inside a glow of another, one
+// pixel (times the scale) wide.
+struct TextHighlight {
+    QColor text;
+    QColor glow;
 };
 
 // Twips to pixels at a whole-number scale.
@@ -64,8 +72,8 @@ public:
     // Where the window's input goes: the keyboard's clicks take the same way as the mouse's.
     const WindowEvents& events() const { return events_; }
 
-    // A label drawn as the keyboard's focus: its text in `colour`. One at a time; null for none.
-    void setHighlighted(rt::Control* label, QColor colour);
+    // A label drawn as the keyboard's focus. One at a time; null for none.
+    void setHighlighted(rt::Control* label, const TextHighlight& look);
     rt::Control* highlighted() const { return highlighted_; }
 
 protected:

@@ -1,17 +1,16 @@
 #pragma once
-#include <QColor>
 #include <QObject>
 #include <string_view>
 #include <vector>
+
+#include "runtime/qt/form_window.h"
 
 class QKeyEvent;
 
 namespace valdoria::qt {
 
-class FormWindow;
-
-// The colour of a choice the keyboard highlights: the light blue of the title pointer's sparkle.
-inline constexpr QColor kKeyHighlight{0x88, 0xC0, 0xFF};
+// A choice the keyboard highlights is lit like the title's pointer, a sparkle: a white core in a light blue glow.
+inline const TextHighlight kKeyHighlight{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0, 0xFF)};
 
 // What a key does in a window.
 enum class KeyDoes {
