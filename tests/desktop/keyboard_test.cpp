@@ -35,7 +35,7 @@ int highlightPixels(QWidget* widget) {
     QImage image = widget->grab().toImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).rgb() == kKeyHighlight.glow.rgb();
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).rgb() == kKeyFocus.glow.rgb();
     }
     return count;
 }

@@ -258,6 +258,11 @@ public:
         for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
             pal.setColor(role, toQColor(d.foreColor));
         }
+        // The frame that shows the keyboard's focus (drawn once the player has used Tab) in the light of the
+        // highlighted title choice; the popup keeps the usual colours for the entry under the pointer.
+        pal.setColor(QPalette::Highlight, pal.color(QPalette::Highlight));
+        view()->setPalette(pal);
+        pal.setColor(QPalette::Highlight, kKeyFocus.glow);
         setPalette(pal);
         connect(this, &QComboBox::activated, this, [this](int index) {
             if (inKeyPress_ && !view()->isVisible()) {

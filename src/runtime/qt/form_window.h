@@ -31,6 +31,8 @@ struct TextHighlight {
     QColor text;
     QColor glow;
 };
+// The keyboard's focus is lit like the title's pointer, a sparkle: a white core in a light blue glow.
+inline const TextHighlight kKeyFocus{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0, 0xFF)};
 
 // Twips to pixels at a whole-number scale.
 int toPixels(double twips, int scale);

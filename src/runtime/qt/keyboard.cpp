@@ -55,7 +55,7 @@ void moveHighlight(FormWindow& window, const WindowKeys& keys, int step) {
     for (int i = 1; i <= n; ++i) {
         int k = ((from + step * i) % n + n) % n;
         if (choices[static_cast<size_t>(k)]->userCanReach()) {
-            window.setHighlighted(choices[static_cast<size_t>(k)], kKeyHighlight);
+            window.setHighlighted(choices[static_cast<size_t>(k)], kKeyFocus);
             return;
         }
     }

@@ -9,9 +9,6 @@ class QKeyEvent;
 
 namespace valdoria::qt {
 
-// A choice the keyboard highlights is lit like the title's pointer, a sparkle: a white core in a light blue glow.
-inline const TextHighlight kKeyHighlight{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0, 0xFF)};
-
 // What a key does in a window.
 enum class KeyDoes {
     Click,             // clicks `target`: "FORM.CONTROL", or "FORM" for that window's background
