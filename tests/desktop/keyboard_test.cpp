@@ -13,7 +13,6 @@
 #include "runtime/form.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
-#include "runtime/qt/keyboard.h"
 #include "runtime/runtime.h"
 #include "windows/game.h"
 

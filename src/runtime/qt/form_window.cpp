@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>

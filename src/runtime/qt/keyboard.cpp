@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
@@ -10,6 +12,30 @@
 
 namespace valdoria::qt {
 
+namespace {
+
+// What a key does in a window.
+enum class KeyDoes {
+    Click,             // clicks `target`: "FORM.CONTROL", or "FORM" for that window's background
+    PreviousChoice,    // moves the highlight to the choice before, greyed ones skipped
+    NextChoice,        // moves the highlight to the choice after, greyed ones skipped
+    ClickHighlighted,  // clicks the highlighted choice (with none yet, highlights the first)
+};
+
+struct KeyUse {
+    int key;  // Qt::Key
+    KeyDoes does;
+    std::string_view target = {};
+};
+
+// The keys of some of the game's windows.
+struct WindowKeys {
+    std::vector<std::string_view> windows;  // where the keys work: the window with the keyboard's focus
+    std::vector<KeyUse> keys;
+    std::vector<std::string_view> choices;  // the labels the highlight moves over, in order
+};
+
+// The game's keys, in one table.
 const std::vector<WindowKeys>& gameKeys() {
     static const std::vector<WindowKeys> table{
         // The title: the arrows move over its choices, Enter or Space clicks the one highlighted.
@@ -39,8 +65,6 @@ const std::vector<WindowKeys>& gameKeys() {
     };
     return table;
 }
-
-namespace {
 
 // Moves the window's highlight `step` choices on from the one highlighted, round the ends, over the choices the
 // player could click; from none, Next starts at the first and Previous at the last.
