@@ -259,11 +259,14 @@ public:
             pal.setColor(role, toQColor(d.foreColor));
         }
         // The frame that shows the keyboard's focus (drawn once the player has used Tab) in the light of the
-        // highlighted title choice; the popup keeps the usual colours for the entry under the pointer.
-        pal.setColor(QPalette::Highlight, pal.color(QPalette::Highlight));
-        view()->setPalette(pal);
+        // highlighted title choice; the popup's entry under the pointer and the text selected in the field keep
+        // the usual colours.
+        QPalette usual = pal;
+        usual.setColor(QPalette::Highlight, pal.color(QPalette::Highlight));
         pal.setColor(QPalette::Highlight, kKeyFocus.glow);
         setPalette(pal);
+        view()->setPalette(usual);
+        if (lineEdit()) lineEdit()->setPalette(usual);
         connect(this, &QComboBox::activated, this, [this](int index) {
             if (inKeyPress_ && !view()->isVisible()) {
                 // A key moved the closed list (an arrow, Home, End, a letter): the entry only shows until picked.
