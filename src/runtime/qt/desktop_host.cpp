@@ -130,6 +130,7 @@ FormWindow* DesktopHost::createWindow(rt::Form& form) {
     };
     auto* window = new FormWindow(form, scale_, std::move(events));
     window->setWindowFlags(windowFlagsFor(form.design()));
+    keyboard_.watch(*window);
     windows_[&form] = window;
     return window;
 }

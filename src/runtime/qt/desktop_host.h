@@ -10,6 +10,7 @@
 
 #include "runtime/controls.h"
 #include "runtime/host.h"
+#include "runtime/qt/keyboard.h"
 #include "runtime/runtime.h"
 
 class QAction;
@@ -102,6 +103,7 @@ private:
     };
     std::vector<ModalLoop> modalLoops_;
     std::vector<QPointer<QMessageBox>> openBoxes_;
+    Keyboard keyboard_;
     bool quitting_ = false;
 };
 

@@ -1,10 +1,13 @@
 #include "runtime/qt/form_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +16,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <cmath>
+#include <optional>
 
 namespace valdoria::qt {
 
@@ -96,6 +100,11 @@ public:
     }
     // The text a label shows since its last refresh.
     const QString& caption() const { return caption_; }
+    // A label's look while it is highlighted; its own when the colours are invalid.
+    void setHighlight(const TextHighlight& look) {
+        highlight_ = look;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -133,6 +142,12 @@ private:
             p.setPen(toQColor(kButtonHighlight));
             p.drawText(rect().translated(scale_, scale_), flags, text);
             p.setPen(toQColor(kButtonShadow));
+        } else if (highlight_.text.isValid()) {
+            p.setPen(highlight_.glow);
+            for (QPoint by : {QPoint(scale_, 0), QPoint(-scale_, 0), QPoint(0, scale_), QPoint(0, -scale_)}) {
+                p.drawText(rect().translated(by), flags, text);
+            }
+            p.setPen(highlight_.text);
         } else {
             p.setPen(toQColor(d.foreColor));
         }
@@ -194,6 +209,7 @@ private:
     int scale_;
     const WindowEvents& events_;
     QString caption_;
+    TextHighlight highlight_;
 };
 
 // An option button: Qt's radio button, whose checked state always follows the runtime's Value.
@@ -225,10 +241,14 @@ private:
 
 // A drop-down list. Its entries, selection and text follow the runtime; a user's pick (also of the entry already
 // shown) and typing go back to it.
+//
+// Keys work as a player expects of a list: in the open popup the arrows move over the entries and Enter picks one
+// (Qt reports that as a pick, like a click). On a closed list the arrows only move the entry the list shows, without
+// running it, and Enter picks the entry shown: a player looking for a spell does not cast each one on the way.
 class ComboWidget : public QComboBox {
 public:
     ComboWidget(rt::ComboBox& combo, int scale, const WindowEvents& events, QWidget* parent)
-        : QComboBox(parent), combo_(combo) {
+        : QComboBox(parent), combo_(combo), events_(events) {
         const rt::ComboDesign& d = combo.props();
         setEditable(d.style == rt::ComboStyle::DropdownCombo);
         setInsertPolicy(QComboBox::NoInsert);
@@ -238,16 +258,31 @@ public:
         for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
             pal.setColor(role, toQColor(d.foreColor));
         }
+        // The frame that shows the keyboard's focus (drawn once the player has used Tab) in the light of the
+        // highlighted title choice; the popup's entry under the pointer and the text selected in the field keep
+        // the usual colours.
+        QPalette usual = pal;
+        usual.setColor(QPalette::Highlight, pal.color(QPalette::Highlight));
+        pal.setColor(QPalette::Highlight, kKeyFocus.glow);
         setPalette(pal);
-        connect(this, &QComboBox::activated, this, [this, &events](int index) {
-            if (events.comboPicked) events.comboPicked(combo_, index);
+        view()->setPalette(usual);
+        if (lineEdit()) lineEdit()->setPalette(usual);
+        connect(this, &QComboBox::activated, this, [this](int index) {
+            if (inKeyPress_ && !view()->isVisible()) {
+                // A key moved the closed list (an arrow, Home, End, a letter): the entry only shows until picked.
+                moved_ = {index, combo_.props().listIndex};
+                return;
+            }
+            moved_.reset();
+            if (events_.comboPicked) events_.comboPicked(combo_, index);
         });
         // Only the player's typing counts as typing. The text a pick puts in the field is no typing: reported as
         // such, it would reach the game before the pick, and the screen brought up to date with it would put the
         // entry shown before back in place, so that the pick ran that entry instead of the one picked.
         if (QLineEdit* field = lineEdit()) {
-            connect(field, &QLineEdit::textEdited, this, [this, &events](const QString& text) {
-                if (events.comboTyped) events.comboTyped(combo_, text);
+            connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+                moved_.reset();
+                if (events_.comboTyped) events_.comboTyped(combo_, text);
             });
         }
     }
@@ -260,13 +295,63 @@ public:
             clear();
             for (const std::string& item : d.items) addItem(qs(item));
         }
-        setCurrentIndex(d.listIndex);
-        if (isEditable() && currentText() != qs(d.text)) setEditText(qs(d.text));
+        // An entry moved to by key stays shown while the game rewrites the list's state, until the game changes
+        // the entries or its selection, or the list can no longer be used.
+        if (moved_ && (!same || moved_->from != d.listIndex || !combo_.box().enabled || !combo_.box().visible)) {
+            moved_.reset();
+        }
+        setCurrentIndex(moved_ ? moved_->index : d.listIndex);
+        QString text = moved_ ? itemText(moved_->index) : qs(d.text);
+        if (isEditable() && currentText() != text) setEditText(text);
         setEnabled(combo_.box().enabled);
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->accept();
+            pickShown();
+            return;
+        }
+        inKeyPress_ = true;
+        QComboBox::keyPressEvent(event);
+        inKeyPress_ = false;
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        // Left for another control, the list shows the game's entry again; its own popup or another program
+        // taking the keyboard for a while leaves it as it is.
+        if (moved_ && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+            moved_.reset();
+            refresh();
+        }
+    }
+
 private:
+    // Enter on the closed list: a pick of the entry shown. In a field the player typed into, the entry whose text
+    // it holds; a text that is no entry picks nothing.
+    void pickShown() {
+        int index = currentIndex();
+        if (isEditable() && (index < 0 || itemText(index).compare(currentText(), Qt::CaseInsensitive) != 0)) {
+            index = findText(currentText(), Qt::MatchFixedString);
+        }
+        moved_.reset();
+        if (index >= 0 && events_.comboPicked) {
+            events_.comboPicked(combo_, index);
+        } else {
+            refresh();
+        }
+    }
+
+    struct Moved {
+        int index;  // the entry shown
+        int from;   // the game's selection when the key moved the list
+    };
     rt::ComboBox& combo_;
+    const WindowEvents& events_;
+    std::optional<Moved> moved_;
+    bool inKeyPress_ = false;
 };
 
 }  // namespace
@@ -507,6 +592,14 @@ QString FormWindow::shownText(const rt::Control& control) const {
     if (control.kind() == rt::ControlKind::Label) return static_cast<PaintedControl*>(w)->caption();
     if (control.kind() == rt::ControlKind::ComboBox) return static_cast<QComboBox*>(w)->currentText();
     return {};
+}
+
+void FormWindow::setHighlighted(rt::Control* label, const TextHighlight& look) {
+    if (label && label->kind() != rt::ControlKind::Label) return;
+    if (highlighted_ == label) return;
+    if (QWidget* old = highlighted_ ? widgetOf(*highlighted_) : nullptr) static_cast<PaintedControl*>(old)->setHighlight({});
+    highlighted_ = label;
+    if (QWidget* now = label ? widgetOf(*label) : nullptr) static_cast<PaintedControl*>(now)->setHighlight(look);
 }
 
 QAction* FormWindow::actionOf(const rt::MenuItem& item) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,15 @@ struct WindowEvents {
     std::function<void(rt::Form&)> formClicked;
     std::function<void(rt::Form&)> closeRequested;
 };
+
+// How a label is drawn while it has the keyboard's focus: its text in one colour inside a glow of another, one
+// pixel (times the scale) wide.
+struct TextHighlight {
+    QColor text;
+    QColor glow;
+};
+// The keyboard's focus is lit like the title's pointer, a sparkle: a white core in a light blue glow.
+inline const TextHighlight kKeyFocus{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0, 0xFF)};
 
 // Twips to pixels at a whole-number scale.
 int toPixels(double twips, int scale);
@@ -61,6 +71,12 @@ public:
     QAction* actionOf(const rt::MenuItem& item) const;
     QMenuBar* menuBar() const { return menuBar_; }
     QWidget* inside() const { return inside_; }
+    // Where the window's input goes: the keyboard's clicks take the same way as the mouse's.
+    const WindowEvents& events() const { return events_; }
+
+    // A label drawn as the keyboard's focus. One at a time; null for none.
+    void setHighlighted(rt::Control* label, const TextHighlight& look);
+    rt::Control* highlighted() const { return highlighted_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +95,7 @@ private:
     std::unordered_map<const rt::Control*, QWidget*> widgets_;
     std::unordered_map<const rt::Control*, QAction*> actions_;
     rt::Picture cursorPicture_;
+    rt::Control* highlighted_ = nullptr;
 };
 
 }  // namespace valdoria::qt
