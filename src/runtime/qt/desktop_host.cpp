@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThread>
 #include <QTime>
 #include <algorithm>
 
@@ -214,7 +215,9 @@ void DesktopHost::endProgram() {
         }
     }
     windows_.clear();
-    QCoreApplication::exit(0);
+    // Only a running loop is told to end: told with none running, Qt would end every loop started afterwards at once
+    // (a message box, a modal window, the next exec) in a process that goes on, as the console and the tests do.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 int DesktopHost::exec() {
