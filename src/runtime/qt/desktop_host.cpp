@@ -160,7 +160,7 @@ void DesktopHost::keepWithOwner(FormWindow& window) {
 // that takes the focus gets it, so that its lists can be worked with the keys at once. Showing it again while it
 // is shown (the turn's tick repeats it) goes through bringBack(), which never moves the focus.
 void DesktopHost::focusOnOpen(FormWindow& window) {
-    if (!offscreen()) window.activateWindow();
+    window.activateWindow();
     for (rt::Control* control : window.form().controls()) {
         QWidget* widget = window.widgetOf(*control);
         if (widget && widget->isVisibleTo(&window) && widget->isEnabledTo(&window) &&
