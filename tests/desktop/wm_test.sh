@@ -9,7 +9,7 @@
 # usage: wm_test.sh GAME [SHOT.png]   (exit 77: skipped, a tool is missing)
 set -u
 game=$1 shot=${2:-}
-for tool in Xvfb openbox xdotool xprop xwininfo; do
+for tool in Xvfb openbox xdotool xprop xwininfo xev; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -121,14 +121,17 @@ if viewable "$attacks"; then pass "Alt+F4 leaves \"Attacks\" open"
 else fail "Alt+F4 closed \"Attacks\""; fi
 
 # Minimised by force: the next full gauge tick (every 60 ms while the turn waits) brings it back. It can come back
-# before a look at it, so the window manager's records of its state are followed meanwhile.
+# before a look at it, so its state and its unmapping are followed meanwhile (a state may change twice between two
+# readings; the unmapping is an event and cannot be missed).
 xprop -spy -id "$attacks" _NET_WM_STATE >"$work/states" 2>/dev/null &
 spy=$!
-sleep 0.2
+stdbuf -oL xev -id "$attacks" -event structure >"$work/events" 2>/dev/null &
+watch=$!
+sleep 0.3
 xdotool windowminimize "$attacks"
 sleep 1.5
-kill "$spy" 2>/dev/null
-if grep -q _NET_WM_STATE_HIDDEN "$work/states"; then
+kill "$spy" $watch 2>/dev/null
+if grep -q UnmapNotify "$work/events" || grep -q _NET_WM_STATE_HIDDEN "$work/states"; then
     pass "minimised by force"
     if viewable "$attacks" && ! state_of "$attacks" | grep -q _NET_WM_STATE_HIDDEN; then
         pass "the next full tick brought \"Attacks\" back"
