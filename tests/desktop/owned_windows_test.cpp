@@ -11,6 +11,7 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/placement.h"
 #include "runtime/runtime.h"
+#include "windows/game.h"
 
 namespace valdoria::qt {
 namespace {
@@ -107,6 +108,25 @@ TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow
     host.run([this] { owned.show(); });
     QApplication::processEvents();
     EXPECT_EQ(window(owned).windowHandle()->transientParent(), window(owner).windowHandle());
+}
+
+}  // namespace
+}  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+TEST(GameWindows, TheCommandAndVictoryWindowsBelongToTheBattleWindow) {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.frmMain.show(); });
+    host.run([&] { game.frmAttack.show(); });
+    host.run([&] { game.frmBattleWin.show(); });
+    QWindow* battle = host.windowOf(game.frmMain)->windowHandle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(host.windowOf(game.frmAttack)->windowHandle()->transientParent(), battle);
+    EXPECT_EQ(host.windowOf(game.frmBattleWin)->windowHandle()->transientParent(), battle);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #  - it is transient for the battle window and stays above it after a click on a monster's name;
 #  - its frame asks for no minimise, maximise or close, and the window manager offers no maximise or resize;
 #  - a close request from the window manager (Alt+F4) leaves it open;
-#  - once the name click gave the battle window the keyboard, the turn's repeated showing does not take it back;
+#  - it takes the keyboard when it opens; once a name click gave the battle window the keyboard, the turn's
+#    repeated showing does not take it back;
 #  - minimised by force, the next full gauge tick brings it back, above the battle window.
 # usage: wm_test.sh GAME [SHOT.png]   (exit 77: skipped, a tool is missing)
 set -u
@@ -82,6 +83,9 @@ fi
 battle=$(visible_window '^Valdoria RPG$')
 [ -n "$battle" ] || { echo "FAIL: no battle window"; exit 1; }
 pass "\"Attacks\" opened (window $attacks, battle window $battle)"
+is_active() { [ "$(active_window)" = "$1" ]; }
+if wait_for 10 is_active "$attacks"; then pass "it took the keyboard when it opened"
+else fail "the keyboard is with window $(active_window), not \"Attacks\", after it opened"; fi
 
 transient=$(xprop -id "$attacks" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')
 if [ -n "$transient" ] && [ $((transient)) -eq "$battle" ]; then pass "\"Attacks\" is transient for the battle window"
