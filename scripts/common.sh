@@ -4,9 +4,9 @@
 # Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts).
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
   timgm6mb-soundfont fonts-liberation"
-# What the tests need on top: the desktop files' validators, a private X server and tools to find windows in
-# it, and what CPack's Debian package and its checks use.
-VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb xdotool x11-utils
+# What the tests need on top: the desktop files' validators, a private X server with a window manager and tools to
+# find windows in it, and what CPack's Debian package and its checks use.
+VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb openbox xdotool x11-utils
   dpkg-dev file"
 
 valdoria_install() {

@@ -45,7 +45,11 @@ void Form::setVisible(bool v) {
         modal_ = false;
         runtime_.popModal(*this);  // hiding a modal window ends its modal showing
     }
-    if (visible_ == v) return;
+    if (visible_ == v) {
+        // Shown again while shown: the host brings the window back if the user put it away (minimised it).
+        if (v) markChanged();
+        return;
+    }
     visible_ = v;
     markChanged();
 }

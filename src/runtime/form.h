@@ -26,6 +26,8 @@ struct FormDesign {
     Picture icon{};
     Picture mouseIcon{};           // the window's own mouse pointer; none: the system's
     Color backColor = colors::ButtonFace;
+    // The window it belongs to on the desktop (empty: none): kept above it, and placed from it.
+    std::string ownedBy{};
 };
 
 // A window. It loads when first touched or shown (its load handler runs inside that call) and unloading throws

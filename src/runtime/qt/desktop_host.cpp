@@ -6,13 +6,17 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
+#include <QWindow>
 #include <QTime>
 #include <algorithm>
+#include <utility>
 
 #include "runtime/data_folder.h"
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/placement.h"
 
 namespace valdoria::qt {
 
@@ -22,6 +26,8 @@ namespace {
 // a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
 constexpr int kTimerFloorMs = 16;
 constexpr int kLargestScale = 16;
+
+bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 }  // namespace
 
@@ -84,10 +90,15 @@ void DesktopHost::sync() {
         endProgram();
         return;
     }
+    learnFrameMargins();
     for (rt::Form* form : runtime_->takeChangedForms()) syncWindow(*form);
     for (rt::Control* control : runtime_->takeChangedControls()) {
         FormWindow* window = windowOf(control->form());
         if (window && window->loadSequence() == control->form().loadSequence()) window->syncControl(*control);
+    }
+    // A window that opened takes the keyboard now that its controls show what the game set with the showing.
+    for (QPointer<FormWindow>& window : std::exchange(opened_, {})) {
+        if (window && window->isVisible()) focusOnOpen(*window);
     }
     for (ModalLoop& modal : modalLoops_) {
         if (!modal.form->shown()) modal.loop->quit();
@@ -109,14 +120,90 @@ void DesktopHost::syncWindow(rt::Form& form) {
     bool fresh = !window;
     if (fresh) window = createWindow(form);
     else window->syncForm();
+    keepWithOwner(*window);
     if (!window->isVisible()) {
-        if (form.isModal()) window->setWindowModality(Qt::ApplicationModal);
+        if (form.isModal()) {
+            window->setWindowModality(Qt::ApplicationModal);
+            // A dialog with a close button closes on Escape too, as dialogs do on the desktop.
+            if (form.design().controlBox && !window->findChild<QShortcut*>(QStringLiteral("escape"))) {
+                auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+                escape->setObjectName(QStringLiteral("escape"));
+                connect(escape, &QShortcut::activated, this, [this, &form] { closeRequested(form); });
+            }
+        }
         if (fresh) placeWindow(*window);
         window->show();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {  // it has no stacking to change
-            window->raise();
-            window->activateWindow();
+        if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
+        opened_.push_back(window);
+    } else {
+        bringBack(*window);
+    }
+}
+
+FormWindow* DesktopHost::ownerWindowOf(const rt::Form& form) const {
+    const std::string& owner = form.design().ownedBy;
+    if (owner.empty() || !runtime_) return nullptr;
+    rt::Form* ownerForm = runtime_->findForm(owner);
+    FormWindow* window = ownerForm ? windowOf(*ownerForm) : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// A window that belongs to another is transient for it: the window manager keeps it above its owner (a click on
+// the owner never hides it) and on the owner's screen. Only the native windows are tied, not the widgets, so that
+// each can be dropped on its own when the game unloads it.
+void DesktopHost::keepWithOwner(FormWindow& window) {
+    FormWindow* owner = ownerWindowOf(window.form());
+    if (!owner || !owner->windowHandle()) return;
+    window.winId();
+    if (window.windowHandle()->transientParent() != owner->windowHandle()) {
+        window.windowHandle()->setTransientParent(owner->windowHandle());
+    }
+}
+
+// A window takes the keyboard when it opens (hidden -> shown): the window is activated and its first control
+// that takes the focus gets it, so that its lists can be worked with the keys at once. Showing it again while it
+// is shown (the turn's tick repeats it) goes through bringBack(), which never moves the focus.
+void DesktopHost::focusOnOpen(FormWindow& window) {
+    window.activateWindow();
+    for (rt::Control* control : window.form().controls()) {
+        QWidget* widget = window.widgetOf(*control);
+        if (widget && widget->isVisibleTo(&window) && widget->isEnabledTo(&window) &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus(Qt::ActiveWindowFocusReason);
+            return;
         }
+    }
+}
+
+// The game shows a window that is shown already: whatever the user or the window manager did with it, it comes
+// back, not minimised and above its owner, without taking the keyboard from the window that has it.
+void DesktopHost::bringBack(FormWindow& window) {
+    if (!(window.windowState() & Qt::WindowMinimized)) return;
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    if (!offscreen()) window.raise();
+}
+
+// The window's size with the window manager's frame: its own frame once it has one, before that the frame seen
+// around the game's other windows with a border.
+QSize DesktopHost::frameSizeOf(FormWindow& window) {
+    window.winId();
+    QSize outside = window.frameGeometry().size().expandedTo(window.size());
+    if (outside == window.size() && window.form().design().border != rt::Border::None) {
+        outside = outside.grownBy(frameMargins_);
+    }
+    return outside;
+}
+
+void DesktopHost::learnFrameMargins() {
+    if (!frameMargins_.isNull()) return;
+    for (auto& [form, window] : windows_) {
+        if (!window || !window->isVisible() || form->design().border == rt::Border::None) continue;
+        QRect frame = window->frameGeometry(), inside = window->geometry();
+        if (frame == inside) continue;
+        frameMargins_ = QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                                 frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        return;
     }
 }
 
@@ -153,6 +240,17 @@ void DesktopHost::placeWindow(FormWindow& window) {
     QSize size = window.size();
     switch (design.position) {
         case rt::StartPosition::Manual: {
+            // A window that belongs to another keeps the place it had beside its owner on the screen of its day,
+            // or else goes beside it (see placeOwnedWindow).
+            if (FormWindow* owner = ownerWindowOf(window.form())) {
+                QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
+                                                       QSizeF(owner->form().width(), owner->form().height()), scale_);
+                QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, frameSizeOf(window));
+                // Until the window manager has framed the window, Qt places its inside where it is told to.
+                bool framed = window.frameGeometry() != window.geometry();
+                window.move(frame.topLeft() + (framed ? QPoint() : QPoint(frameMargins_.left(), frameMargins_.top())));
+                break;
+            }
             // The window's own place on the screen, scaled with the game; on a screen too small for it at that
             // scale it is pulled back inside, so that no part of it is out of reach.
             QPoint at = area.topLeft() + QPoint(toPixels(design.left, scale_), toPixels(design.top, scale_));

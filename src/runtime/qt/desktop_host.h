@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -77,6 +78,13 @@ private:
     FormWindow* createWindow(rt::Form& form);
     void dropWindow(rt::Form& form);
     void placeWindow(FormWindow& window);
+    // The shown window a window belongs to (its design's owner), if any.
+    FormWindow* ownerWindowOf(const rt::Form& form) const;
+    void keepWithOwner(FormWindow& window);
+    void focusOnOpen(FormWindow& window);
+    void bringBack(FormWindow& window);
+    QSize frameSizeOf(FormWindow& window);
+    void learnFrameMargins();
     void armClock();
     void clockDue();
     void endProgram();
@@ -104,6 +112,10 @@ private:
     std::vector<ModalLoop> modalLoops_;
     std::vector<QPointer<QMessageBox>> openBoxes_;
     Keyboard keyboard_;
+    // Windows opened (hidden -> shown) by the sync under way: they take the keyboard once their controls are synced.
+    std::vector<QPointer<FormWindow>> opened_;
+    // The window manager's frame around a game window with a border, once seen (none before).
+    QMargins frameMargins_;
     bool quitting_ = false;
 };
 

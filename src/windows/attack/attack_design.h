@@ -12,7 +12,7 @@ public:
         : rt::Form(runtime, "frmAttack",
                    {.caption = "Attacks", .width = 2865, .height = 1905, .border = rt::Border::SizableToolWindow,
                     .controlBox = false, .position = rt::StartPosition::Manual, .left = 6225, .top = 7275,
-                    .picture = art::attackPanel()}) {}
+                    .picture = art::attackPanel(), .ownedBy = "frmMain"}) {}
 
     rt::Label lblNAme{*this, "lblNAme", rt::at(360, 120, 2055, 255), heading("Name:", 12)};
     rt::Label lblattacks{*this, "lblattacks", rt::at(840, 480, 1215, 255), heading("Attacks:", 8.25)};

@@ -11,7 +11,8 @@ public:
         : rt::Form(runtime, "frmBattleWin",
                    {.caption = "You Won!", .width = 2385, .height = 1875, .border = rt::Border::FixedSingle,
                     .controlBox = false, .position = rt::StartPosition::CenterScreen,
-                    .picture = art::victoryPanel(), .icon = art::icon()}) {}
+                    .picture = art::victoryPanel(), .icon = art::icon(),
+                    .ownedBy = "frmMain"}) {}
 
     rt::Label lblName{*this, "lblName", rt::at(120, 240, 2175, 255), text("Valdora RPG", 12, rt::Align::Center)};
     rt::Label lblexp{*this, "lblexp", rt::at(120, 600, 2175, 255), text("EXP:", 9.75, rt::Align::Left)};

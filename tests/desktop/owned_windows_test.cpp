@@ -1,0 +1,133 @@
+// A window that belongs to another on the desktop (the command window and the battle window): tied to its owner,
+// placed from it, given the keyboard when it opens and only then, and brought back whenever the game shows it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QWindow>
+
+#include "runtime/form.h"
+#include "runtime/qt/desktop_host.h"
+#include "runtime/qt/form_window.h"
+#include "runtime/qt/placement.h"
+#include "runtime/runtime.h"
+#include "windows/game.h"
+
+namespace valdoria::qt {
+namespace {
+
+class Owner : public rt::Form {
+public:
+    explicit Owner(rt::Runtime& runtime)
+        : rt::Form(runtime, "frmOwner", {.caption = "Owner", .width = 6000, .height = 4500, .border = rt::Border::None}) {}
+    rt::Label lblName{*this, "lblName", rt::at(120, 120, 1500, 255), {.caption = "Monster"}};
+};
+
+// Designed 4500, 3000 twips on an 800 x 600 screen: 1500, 750 twips (100, 50 pixels) from the centred owner.
+class Owned : public rt::Form {
+public:
+    explicit Owned(rt::Runtime& runtime)
+        : rt::Form(runtime, "frmOwned",
+                   {.caption = "Owned", .width = 2400, .height = 1500, .border = rt::Border::SizableToolWindow,
+                    .controlBox = false, .position = rt::StartPosition::Manual, .left = 4500, .top = 3000,
+                    .ownedBy = "frmOwner"}) {}
+    rt::ComboBox cmbHidden{*this, "cmbHidden", rt::hidden(rt::at(120, 120, 1500, 315)),
+                           {.style = rt::ComboStyle::DropdownList, .items = {"Fight"}}};
+    rt::ComboBox cmbFirst{*this, "cmbFirst", rt::disabled(rt::at(120, 600, 1500, 315)),
+                          {.style = rt::ComboStyle::DropdownList, .items = {"Bolt", "Ice"}}};
+    rt::ComboBox cmbSecond{*this, "cmbSecond", rt::at(120, 1000, 1500, 315),
+                           {.style = rt::ComboStyle::DropdownList, .items = {"Herb"}}};
+};
+
+struct OwnedWindowTest : ::testing::Test {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    rt::Runtime runtime{host};
+    Owner owner{runtime};
+    Owned owned{runtime};
+
+    void SetUp() override {
+        host.attach(runtime);
+        host.run([this] { owner.show(); });
+        // As a turn opens the command window: its list enabled and the window shown in the same event.
+        host.run([this] {
+            owned.cmbFirst.setEnabled(true);
+            owned.show();
+        });
+        QApplication::processEvents();
+    }
+    FormWindow& window(rt::Form& form) { return *host.windowOf(form); }
+};
+
+TEST_F(OwnedWindowTest, IsTransientForItsOwnerAndOpensAtItsPlaceFromIt) {
+    ASSERT_NE(window(owned).windowHandle(), nullptr);
+    EXPECT_EQ(window(owned).windowHandle()->transientParent(), window(owner).windowHandle());
+    QPoint offset = offsetFromCentredOwner(QPointF(4500, 3000), QSizeF(6000, 4500), host.scale());
+    EXPECT_EQ(offset, QPoint(100, 50) * host.scale());
+    EXPECT_EQ(window(owned).frameGeometry().topLeft(), window(owner).frameGeometry().topLeft() + offset);
+}
+
+TEST_F(OwnedWindowTest, TakesTheKeyboardWhenItOpensAndNotWhenShownAgain) {
+    // The first list that shows and is enabled once the opening event is over.
+    EXPECT_EQ(QApplication::activeWindow(), &window(owned));
+    EXPECT_EQ(window(owned).focusWidget(), host.widgetOf(owned.cmbFirst));
+
+    // The player goes back to the owner; the game shows the window again and again meanwhile.
+    window(owner).activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window(owner));
+    for (int tick = 0; tick < 3; ++tick) host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window(owner));
+
+    // Hidden and shown again, it opens once more and takes the keyboard.
+    host.run([this] { owned.hide(); });
+    host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window(owned));
+}
+
+TEST_F(OwnedWindowTest, MinimisedItComesBackOnlyWhenTheGameShowsItAgain) {
+    window(owned).setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    host.run([this] { owned.cmbSecond.setEnabled(false); });  // any other event leaves it where the user put it
+    EXPECT_TRUE(window(owned).isMinimized());
+
+    host.run([this] { owned.show(); });
+    EXPECT_FALSE(window(owned).isMinimized());
+    EXPECT_TRUE(window(owned).isVisible());
+}
+
+TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow) {
+    QWidget* owned1 = &window(owned);
+    host.run([this] { owner.unload(); });
+    QApplication::processEvents();  // the owner's widgets are deleted now
+    EXPECT_EQ(&window(owned), owned1);
+    EXPECT_TRUE(owned1->isVisible());
+
+    host.run([this] { owner.show(); });
+    host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    EXPECT_EQ(window(owned).windowHandle()->transientParent(), window(owner).windowHandle());
+}
+
+}  // namespace
+}  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+TEST(GameWindows, TheCommandAndVictoryWindowsBelongToTheBattleWindow) {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.frmMain.show(); });
+    host.run([&] { game.frmAttack.show(); });
+    host.run([&] { game.frmBattleWin.show(); });
+    QWindow* battle = host.windowOf(game.frmMain)->windowHandle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(host.windowOf(game.frmAttack)->windowHandle()->transientParent(), battle);
+    EXPECT_EQ(host.windowOf(game.frmBattleWin)->windowHandle()->transientParent(), battle);
+}
+
+}  // namespace
+}  // namespace valdoria::qt
