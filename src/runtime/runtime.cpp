@@ -48,9 +48,22 @@ void Runtime::formUnloaded(Form& form) {
 std::optional<int64_t> Runtime::nextDue() const {
     std::optional<int64_t> next;
     for (const Timer* timer : timers_) {
-        if (timer->armed() && (!next || timer->due_ < *next)) next = timer->due_;
+        if (!timer->armed()) continue;
+        int64_t at = runsAt(*timer);
+        if (!next || at < *next) next = at;
     }
     return next;
+}
+
+int64_t Runtime::runsAt(const Timer& timer) const {
+    if (coalesceMs_ <= 0 || effectiveInterval(timer.interval_) >= coalesceMs_) return timer.due_;
+    std::optional<int64_t> ride;
+    for (const Timer* other : timers_) {
+        if (!other->armed() || effectiveInterval(other->interval_) < coalesceMs_) continue;
+        if (other->due_ < timer.due_ || other->due_ >= timer.due_ + coalesceMs_) continue;
+        if (!ride || other->due_ < *ride) ride = other->due_;
+    }
+    return ride.value_or(timer.due_);
 }
 
 void Runtime::runDueTimers(int64_t limit) {
@@ -66,19 +79,20 @@ void Runtime::runDueTimers(int64_t limit) {
 // timers in design order. A handler that switches off a timer due at the same moment stops that tick; one that
 // restarts it moves it an interval on. A timer whose handler is still running (a modal box inside it) skips.
 void Runtime::fireBatch(int64_t due) {
-    std::vector<Timer*> batch;
+    // Each with the due time it had: a timer riding on this batch is due earlier than the batch itself.
+    std::vector<std::pair<Timer*, int64_t>> batch;
     for (Timer* timer : timers_) {
-        if (timer->armed() && timer->due_ == due) batch.push_back(timer);
+        if (timer->armed() && runsAt(*timer) == due) batch.emplace_back(timer, timer->due_);
     }
-    std::sort(batch.begin(), batch.end(), [](const Timer* a, const Timer* b) {
-        if (a->form().loadSequence() != b->form().loadSequence()) {
-            return a->form().loadSequence() < b->form().loadSequence();
+    std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+        if (a.first->form().loadSequence() != b.first->form().loadSequence()) {
+            return a.first->form().loadSequence() < b.first->form().loadSequence();
         }
-        return a->designIndex() < b->designIndex();
+        return a.first->designIndex() < b.first->designIndex();
     });
-    for (Timer* timer : batch) {
+    for (auto [timer, wasDue] : batch) {
         if (ended_) return;
-        if (!timer->armed() || timer->due_ != due) continue;
+        if (!timer->armed() || timer->due_ != wasDue) continue;
         int step = effectiveInterval(timer->interval_);
         int64_t next = due + step;
         int64_t current = now();

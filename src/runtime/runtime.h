@@ -55,6 +55,12 @@ public:
     // Timers whose interval is shorter than this run at this interval (0: no floor).
     void setMinInterval(int ms) { minInterval_ = ms; }
     int effectiveInterval(int interval) const { return interval < minInterval_ ? minInterval_ : interval; }
+    // Timer coalescing, for a host on a real clock (0, the default, leaves every timer at its own due time): a
+    // timer whose interval is shorter than `ms` waits for the first tick of a longer timer due within `ms` of it
+    // and runs in that batch, after it when its window loaded later, so that the two share one wake-up.
+    void setCoalesceWindow(int ms) { coalesceMs_ = ms; }
+    // When a timer runs next (while armed): its due time, or the later tick it rides on.
+    int64_t runsAt(const Timer& timer) const;
 
     // --- Random numbers
     Random& rng() { return rng_; }
@@ -104,6 +110,7 @@ private:
     int msgCount_ = 0;
     long loadSeq_ = 0;
     int minInterval_ = 0;
+    int coalesceMs_ = 0;
     bool ended_ = false;
 };
 

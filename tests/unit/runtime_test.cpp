@@ -175,6 +175,42 @@ TEST_F(RuntimeTest, AHandlerThatSwitchesOnATimerMakesItDueOneIntervalLater) {
     EXPECT_EQ(log, (std::vector<std::string>{"A@60", "A@120", "B@120"}));
 }
 
+// With coalescing (the desktop host's real clock), a fast timer rides on the next tick of a 60 ms timer due within
+// one 60 ms period: both run in one batch, the later-loaded window's timer after the other's.
+TEST_F(RuntimeTest, CoalescingLetsAFastTimerRideOnTheNextLongerTick) {
+    rt.setMinInterval(16);
+    rt.setCoalesceWindow(60);
+    TestForm command(rt, "frmCommand");
+    form.timA.onTick = [&] { log.push_back("A@" + std::to_string(rt.now())); };
+    form.timB.setEnabled(false);
+    command.timA.setEnabled(false);
+    command.timB.setEnabled(false);
+    command.timFast.onTick = [&] { log.push_back("fast@" + std::to_string(rt.now())); };
+    form.load();
+    command.timFast.setInterval(1);
+    advance(180);
+    EXPECT_EQ(log, (std::vector<std::string>{"A@60", "fast@60", "A@120", "fast@120", "A@180", "fast@180"}));
+
+    // With no longer timer to ride on, the fast timer keeps its own (floored) interval.
+    log.clear();
+    form.timA.setEnabled(false);
+    advance(48);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@196", "fast@212", "fast@228"}));
+}
+
+TEST_F(RuntimeTest, WithoutCoalescingAFastTimerKeepsItsOwnTicks) {
+    rt.setMinInterval(16);
+    int fast = 0, slow = 0;
+    form.timA.onTick = [&] { ++slow; };
+    form.timFast.onTick = [&] { ++fast; };
+    form.timB.setEnabled(false);
+    form.load();
+    form.timFast.setInterval(1);
+    advance(480);
+    EXPECT_EQ(slow, 8);
+    EXPECT_EQ(fast, 30);
+}
+
 TEST_F(RuntimeTest, SettingListIndexRunsClickInsideTheAssignment) {
     form.cmbList.addItem("Mendrel");
     form.cmbList.addItem("Mindsalt");

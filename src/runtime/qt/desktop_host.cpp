@@ -19,6 +19,9 @@ namespace {
 // The shortest interval a timer runs at on the desktop, like the timer resolution of common desktop systems:
 // a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
 constexpr int kTimerFloorMs = 16;
+// The gauges' period. A shorter timer waits, at most this long, for the next gauge tick and runs in the same
+// wake-up right after it, as desktop systems coalesce timers: between gauge ticks it would change nothing visible.
+constexpr int kCoalesceMs = 60;
 constexpr int kLargestScale = 16;
 
 }  // namespace
@@ -53,6 +56,7 @@ DesktopHost::~DesktopHost() {
 void DesktopHost::attach(rt::Runtime& runtime) {
     runtime_ = &runtime;
     runtime.setMinInterval(kTimerFloorMs);
+    runtime.setCoalesceWindow(kCoalesceMs);
 }
 
 void DesktopHost::run(const std::function<void()>& event) {

@@ -34,7 +34,8 @@ public:
     DesktopHost();
     ~DesktopHost() override;
 
-    // Takes charge of a runtime: its timers run on this host's clock, no faster than every 16 ms.
+    // Takes charge of a runtime: its timers run on this host's clock, no faster than every 16 ms, and a timer
+    // shorter than 60 ms rides on the next 60 ms tick due within 60 ms.
     void attach(rt::Runtime& runtime);
     int scale() const { return scale_; }
 
