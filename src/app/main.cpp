@@ -1,6 +1,7 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
+#include <QTimer>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,21 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+#ifdef VALDORIA_HAVE_SOUND
+// Starts the music once the first window has been painted: the synthesizer's start-up (loading FluidSynth, opening
+// the sound output, reading the SoundFont) then no longer competes with the window's for the processor.
+class StartMusicOnFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, [] { valdoria::sound::startMusic(); });
+        }
+        return false;
+    }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +81,10 @@ int main(int argc, char** argv) {
         host.attach(game.rt);
 #ifdef VALDORIA_HAVE_SOUND
         game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };
+        valdoria::sound::holdMusic();
+        StartMusicOnFirstPaint firstPaint;
+        app.installEventFilter(&firstPaint);
+        QTimer::singleShot(1000, [] { valdoria::sound::startMusic(); });  // in case nothing is ever painted
 #endif
         game.start();
         host.sync();
