@@ -4,8 +4,8 @@
 # Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts).
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
   timgm6mb-soundfont fonts-liberation"
-# What the tests need on top.
-VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev"
+# What the tests need on top: a private X server and the tools that work it, and a sound server to play into.
+VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils pulseaudio pulseaudio-utils"
 
 valdoria_install() {
     local missing=()

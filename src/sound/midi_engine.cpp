@@ -31,9 +31,10 @@ struct Command {
 
 // Larger files are no music of ours; refusing them keeps a stray path from eating memory.
 constexpr std::uintmax_t kMaxMidiFileSize = 16u * 1024u * 1024u;
-// How long the program's end waits for the worker to close the sound output; one stuck inside the SoundFont
-// loader or a sound driver is not waited for, nor is the freeing of the synthesizer.
-constexpr auto kShutdownWait = std::chrono::milliseconds(100);
+// How long the program's end waits for the worker to close the sound output and free the synthesizer. Closing
+// the output waits for the driver's thread, which may sit in a full device buffer for a tenth of a second or
+// more; the program does not wait for that.
+constexpr auto kShutdownWait = std::chrono::milliseconds(50);
 
 // How long a stopped piece's notes ring on before the sound output is closed.
 constexpr auto kReleaseTail = std::chrono::milliseconds(1500);
@@ -141,7 +142,7 @@ struct MidiEngine::State {
     bool started = false;
     bool quit = false;
     bool busy = false;
-    bool silent = false;  // the program's end has closed the sound output
+    bool abandoned = false;  // the engine is gone without waiting for the worker's end
     bool done = false;
     std::thread worker;
 
@@ -347,16 +348,13 @@ struct MidiEngine::State {
                 planClosing();
             }
         }
-        // The sound stops and the device is let go at once; the program's end waits for that much only.
         if (fluid) closeDriver();
         {
+            // Once the engine has stopped waiting, the program is ending: nothing more runs in FluidSynth's code
+            // (its memory goes with the process), so nothing here races with the program's exit. Otherwise the
+            // engine waits for this (the lock) however long the freeing takes: no device is involved any more.
             std::lock_guard lock(queueMutex);
-            silent = true;
-        }
-        finished.notify_all();
-        tearDown();
-        {
-            std::lock_guard lock(queueMutex);
+            if (!abandoned) tearDown();
             done = true;
         }
         finished.notify_all();
@@ -376,11 +374,11 @@ MidiEngine::~MidiEngine() {
     state_->queue.clear();
     state_->wake.notify_all();
     if (!state_->worker.joinable()) return;
-    state_->finished.wait_for(lock, kShutdownWait, [this] { return state_->silent; });
-    const bool ended = state_->done;
+    const bool ended = state_->finished.wait_for(lock, kShutdownWait, [this] { return state_->done; });
+    if (!ended) state_->abandoned = true;
     lock.unlock();
-    // A worker still freeing the synthesizer, or stuck in a driver or the SoundFont loader, is left to finish on
-    // its own; it holds its own share of the state, and the program's end must not wait for it.
+    // A worker still in a sound driver or the SoundFont loader is left to finish on its own; it holds its own
+    // share of the state, and the program's end must not wait for it.
     if (ended) {
         state_->worker.join();
     } else {
