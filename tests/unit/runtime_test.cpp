@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,35 @@ TEST_F(RuntimeTest, CoalescingLetsAFastTimerRideOnTheNextLongerTick) {
     form.timA.setEnabled(false);
     advance(48);
     EXPECT_EQ(log, (std::vector<std::string>{"fast@196", "fast@212", "fast@228"}));
+}
+
+// Longer timers of any phase share the wake-ups on the 60 ms grid, in the order of their own due times, and each
+// keeps its own cadence: no tick is lost or added.
+TEST_F(RuntimeTest, CoalescingGathersTimersOfEveryPhaseOnOneGridKeepingTheirTicks) {
+    rt.setMinInterval(16);
+    rt.setCoalesceWindow(60);
+    std::map<std::string, int> ticks;
+    std::set<int64_t> wakeUps;
+    auto count = [&](const char* name) {
+        return [&, name] {
+            ++ticks[name];
+            wakeUps.insert(rt.now());
+            if (rt.now() <= 120) log.push_back(std::string(name) + "@" + std::to_string(rt.now()));
+        };
+    };
+    form.timA.onTick = count("A");
+    form.timB.onTick = count("B");
+    form.timFast.onTick = count("slow");
+    form.load();
+    advance(30);
+    form.timB.setInterval(60);      // due at 90, 150, ...
+    form.timFast.setInterval(99);   // due at 129, 228, ...
+    advance(990);
+    EXPECT_EQ(log, (std::vector<std::string>{"A@60", "B@120", "A@120"}));
+    EXPECT_EQ(ticks["A"], 17);    // due 60 ... 1020
+    EXPECT_EQ(ticks["B"], 16);    // due 90 ... 990
+    EXPECT_EQ(ticks["slow"], 10);  // due 129 ... 1020
+    for (int64_t t : wakeUps) EXPECT_EQ(t % 60, 0) << t;
 }
 
 TEST_F(RuntimeTest, WithoutCoalescingAFastTimerKeepsItsOwnTicks) {
