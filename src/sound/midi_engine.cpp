@@ -43,9 +43,12 @@ constexpr auto kReleaseTail = std::chrono::milliseconds(1500);
 constexpr int kPeriodFrames = 1024;
 constexpr int kPeriods = 4;
 
+void dropFluidMessage(int, const char*, void*) {}
+
 // FluidSynth, loaded by the music worker when it starts rather than by the program's loader: the library and
-// the forty-odd libraries of its drivers and file formats cost the start-up nothing, and a system without it
-// simply has no music. The declarations come from its header; only their addresses are looked up here.
+// the forty-odd libraries of its drivers and file formats cost the start-up nothing, a program with no sound
+// device lets them go again, and a system without FluidSynth simply has no music. The declarations come from
+// its header; only their addresses are looked up here.
 struct Fluid {
 #define VALDORIA_FLUID_FUNCTIONS(X)                                                                            \
     X(fluid_set_log_function) X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setint)          \
@@ -59,33 +62,35 @@ struct Fluid {
     VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_MEMBER)
 #undef VALDORIA_FLUID_MEMBER
     void* library = nullptr;
-};
 
-void dropFluidMessage(int, const char*, void*) {}
+    Fluid() = default;
+    Fluid(const Fluid&) = delete;
+    Fluid& operator=(const Fluid&) = delete;
+    ~Fluid() {
+        if (library) ::dlclose(library);
+    }
 
-// The library once per program (it stays loaded: the drivers' threads may outlive an engine), or nothing.
-// FluidSynth reports every missing device or broken file on stderr; the game stays quiet instead.
-const Fluid* loadFluid() {
-    static const Fluid* loaded = [] () -> const Fluid* {
-        static Fluid fluid;
+    // The library with every function, or nothing. FluidSynth reports every missing device or broken file on
+    // stderr; the game stays quiet instead.
+    static std::unique_ptr<Fluid> load() {
+        auto fluid = std::make_unique<Fluid>();
         for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so"}) {
-            if ((fluid.library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+            if ((fluid->library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
         }
-        if (!fluid.library) return nullptr;
+        if (!fluid->library) return nullptr;
         bool complete = true;
-#define VALDORIA_FLUID_LOOKUP(name)                                                          \
-        fluid.name = reinterpret_cast<decltype(fluid.name)>(::dlsym(fluid.library, #name)); \
-        complete = complete && fluid.name;
+#define VALDORIA_FLUID_LOOKUP(name)                                                            \
+        fluid->name = reinterpret_cast<decltype(fluid->name)>(::dlsym(fluid->library, #name)); \
+        complete = complete && fluid->name;
         VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_LOOKUP)
 #undef VALDORIA_FLUID_LOOKUP
         if (!complete) return nullptr;
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
-            fluid.fluid_set_log_function(level, dropFluidMessage, nullptr);
+            fluid->fluid_set_log_function(level, dropFluidMessage, nullptr);
         }
-        return &fluid;
-    }();
-    return loaded;
-}
+        return fluid;
+    }
+};
 
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -149,7 +154,7 @@ struct MidiEngine::State {
     // The synthesizer and the players. The sound driver's thread renders under synthMutex, so a player is
     // never created, moved or deleted while it is being played.
     mutable std::mutex synthMutex;
-    const Fluid* fluid = nullptr;
+    std::unique_ptr<Fluid> fluid;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
@@ -183,7 +188,7 @@ struct MidiEngine::State {
     bool setUp() {
         const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"), "/usr/share/sounds/sf2");
         if (soundFont.empty() || !isSoundFont2(soundFont)) return false;
-        fluid = loadFluid();
+        fluid = Fluid::load();
         if (!fluid) return false;
         settings = fluid->new_fluid_settings();
         if (!settings) return false;
@@ -228,6 +233,7 @@ struct MidiEngine::State {
             synth = nullptr;
             if (settings) fluid->delete_fluid_settings(settings);
             settings = nullptr;
+            fluid.reset();  // no driver thread is left in the library
         }
         // The SoundFont's and the drivers' memory goes back to the system, not to this thread's arena.
         ::malloc_trim(0);
@@ -354,7 +360,11 @@ struct MidiEngine::State {
             // (its memory goes with the process), so nothing here races with the program's exit. Otherwise the
             // engine waits for this (the lock) however long the freeing takes: no device is involved any more.
             std::lock_guard lock(queueMutex);
-            if (!abandoned) tearDown();
+            if (abandoned) {
+                (void)fluid.release();  // stays loaded: the process is ending, and a driver's thread may be in it
+            } else {
+                tearDown();
+            }
             done = true;
         }
         finished.notify_all();

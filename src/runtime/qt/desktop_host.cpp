@@ -23,6 +23,8 @@ constexpr int kTimerFloorMs = 16;
 // wake-up right after it, as desktop systems coalesce timers: between gauge ticks it would change nothing visible.
 constexpr int kCoalesceMs = 60;
 constexpr int kLargestScale = 16;
+// How long a window stays hidden before it gives back its native window, backing store and background.
+constexpr int kReleaseHiddenMs = 2000;
 
 }  // namespace
 
@@ -37,6 +39,12 @@ DesktopHost::DesktopHost() {
     dueTimer_.setSingleShot(true);
     dueTimer_.setTimerType(Qt::PreciseTimer);
     connect(&dueTimer_, &QTimer::timeout, this, [this] { clockDue(); });
+    releaseTimer_.setSingleShot(true);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        for (auto& [form, window] : windows_) {
+            if (window && !window->isVisible()) window->releaseScreenMemory();
+        }
+    });
 
     bool given = false;
     int scale = qEnvironmentVariableIntValue("VALDORIA_SCALE", &given);
@@ -90,7 +98,10 @@ void DesktopHost::syncWindow(rt::Form& form) {
         window = nullptr;
     }
     if (!form.shown()) {
-        if (window) window->hide();
+        if (window && window->isVisible()) {
+            window->hide();
+            releaseTimer_.start(kReleaseHiddenMs);
+        }
         return;
     }
     bool fresh = !window;
@@ -190,6 +201,7 @@ void DesktopHost::endProgram() {
     if (quitting_) return;
     quitting_ = true;
     dueTimer_.stop();
+    releaseTimer_.stop();
     for (auto& box : openBoxes_) {
         if (box) box->done(QMessageBox::No);
     }

@@ -81,6 +81,7 @@ private:
     int scale_ = 1;
     QElapsedTimer clock_;
     QTimer dueTimer_;
+    QTimer releaseTimer_;  // hidden windows give back their screen memory when it runs
     std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
     struct ModalLoop {
         rt::Form* form;
