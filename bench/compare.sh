@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# compare.sh [BUILD_DIR] [RUNS] [SECONDS]
+# compare.sh [BUILD_DIR] [RUNS] [SECONDS]      (VALDORIA_SOUNDFONT=FILE picks the SoundFont for both sides)
 # The game against a bare Qt 6 window, side by side in one private X server (and one private PulseAudio sound
 # server with a null sink, for the rows with music), medians of RUNS runs (default 3; 5 for the start-up):
 #   - launch to title window mapped, against a bare window (bench_bare_qt_timers) launched the same way;
@@ -124,8 +124,10 @@ battle_run() {  # battle_run SCALE MUSIC(0|1) OUT
 mb() { awk -v a="$1" -v b="${2:-0}" 'BEGIN { printf "%.1f", (a + b) / 1024 }'; }  # KB [KB]
 column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
 
-soundFont=$(readlink -f "$(ls /usr/share/sounds/sf2/default-GM.sf2 /usr/share/sounds/sf2/FluidR3_GM.sf2 \
-    /usr/share/sounds/sf2/TimGM6mb.sf2 2>/dev/null | head -n 1)")
+# The SoundFont the game picks (VALDORIA_SOUNDFONT, else the system's default General MIDI one), for both.
+soundFont=$(readlink -f "${VALDORIA_SOUNDFONT:-$(ls /usr/share/sounds/sf2/default-GM.sf2 \
+    /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2 2>/dev/null | head -n 1)}")
+export VALDORIA_SOUNDFONT=$soundFont
 soundFontKb=$(( $(stat -c %s "$soundFont") / 1024 ))
 
 echo "compare.sh: $game, $runs runs of ${seconds} s (start-up: $((runs + 2)) runs), on $(nproc) cores" >&2

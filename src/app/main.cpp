@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     }
     // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window's picture goes to the X server in the request itself rather than through shared memory: the
+    // game redraws a few small gauges at a time, and shared memory would make every redraw of the same spot
+    // wait for the server to answer first (an extra wake-up on each gauge tick).
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     try {
         qInstallMessageHandler(startupMessages);
         QApplication app(argc, argv);
