@@ -38,6 +38,8 @@ constexpr auto kShutdownWait = std::chrono::milliseconds(50);
 
 // How long a stopped piece's notes ring on before the sound output is closed.
 constexpr auto kReleaseTail = std::chrono::milliseconds(1500);
+// How often the worker looks whether the music still plays while the output is open.
+constexpr auto kEndCheck = std::chrono::seconds(2);
 // Frames the sound output asks for at a time, and how many such periods it buffers: the synthesizer's thread
 // wakes about 43 times a second instead of the 700 of FluidSynth's 64-frame default.
 constexpr int kPeriodFrames = 1024;
@@ -333,6 +335,12 @@ struct MidiEngine::State {
                 busy = false;
                 idle.notify_all();
                 const auto ready = [this] { return quit || !queue.empty(); };
+                // A piece that ends by itself is noticed within a moment, so the output closes after it too.
+                if (driver && !closeAt && !wake.wait_for(lock, kEndCheck, ready)) {
+                    lock.unlock();
+                    planClosing();
+                    continue;
+                }
                 if (closeAt && !wake.wait_until(lock, *closeAt, ready)) {
                     lock.unlock();
                     closeAt.reset();

@@ -339,7 +339,6 @@ Qt::WindowFlags windowFlagsFor(const rt::FormDesign& design) {
 
 FormWindow::FormWindow(rt::Form& form, int scale, WindowEvents events, QWidget* parent)
     : QWidget(parent), form_(form), scale_(scale), events_(std::move(events)), loadSequence_(form.loadSequence()) {
-    fontFamilyFor({});
     build();
     syncAll();
 }
