@@ -1,8 +1,8 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

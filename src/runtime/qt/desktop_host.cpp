@@ -19,8 +19,10 @@ namespace {
 // The shortest interval a timer runs at on the desktop, like the timer resolution of common desktop systems:
 // a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
 constexpr int kTimerFloorMs = 16;
-// The gauges' period. A shorter timer waits, at most this long, for the next gauge tick and runs in the same
-// wake-up right after it, as desktop systems coalesce timers: between gauge ticks it would change nothing visible.
+// The gauges' period, the grid of the host's timer coalescing (as desktop systems coalesce timers): the timers of
+// this period or longer, whatever their phase, share one wake-up on each grid point, and a shorter timer waits
+// for the next gauge tick and runs in the same wake-up right after it (between gauge ticks it would change
+// nothing visible). A tick runs at most one period late and every timer keeps its own cadence.
 constexpr int kCoalesceMs = 60;
 constexpr int kLargestScale = 16;
 // How long a window stays hidden before it gives back its native window, backing store and background.
