@@ -4,10 +4,10 @@
 # Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts).
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
   timgm6mb-soundfont fonts-liberation"
-# What the tests need on top: the desktop files' validators, a private X server with a window manager and tools to
-# find windows in it, and what CPack's Debian package and its checks use.
+# What the tests need on top: the desktop files' validators, a private X server with a window manager and the tools
+# that work it, a sound server to play into, and what CPack's Debian package and its checks use.
 VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb openbox xdotool x11-utils
-  dpkg-dev file"
+  pulseaudio pulseaudio-utils dpkg-dev file"
 
 valdoria_install() {
     local missing=()

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -52,6 +53,21 @@ int answer(const valdoria::app::CommandLine& commandLine) {
     return failed ? 2 : 0;
 }
 
+#ifdef VALDORIA_HAVE_SOUND
+// Starts the music once the first window has been painted: the synthesizer's start-up (loading FluidSynth, opening
+// the sound output, reading the SoundFont) then no longer competes with the window's for the processor.
+class StartMusicOnFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, [] { valdoria::sound::startMusic(); });
+        }
+        return false;
+    }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +81,10 @@ int main(int argc, char** argv) {
     }
     // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window's picture goes to the X server in the request itself rather than through shared memory: the
+    // game redraws a few small gauges at a time, and shared memory would make every redraw of the same spot
+    // wait for the server to answer first (an extra wake-up on each gauge tick).
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     try {
         qInstallMessageHandler(startupMessages);
         QApplication app(argc, argv);
@@ -95,6 +115,10 @@ int main(int argc, char** argv) {
         host.attach(game.rt);
 #ifdef VALDORIA_HAVE_SOUND
         game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };
+        valdoria::sound::holdMusic();
+        StartMusicOnFirstPaint firstPaint;
+        app.installEventFilter(&firstPaint);
+        QTimer::singleShot(1000, [] { valdoria::sound::startMusic(); });  // in case nothing is ever painted
 #endif
         game.start();
         host.sync();

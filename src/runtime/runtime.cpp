@@ -48,9 +48,25 @@ void Runtime::formUnloaded(Form& form) {
 std::optional<int64_t> Runtime::nextDue() const {
     std::optional<int64_t> next;
     for (const Timer* timer : timers_) {
-        if (timer->armed() && (!next || timer->due_ < *next)) next = timer->due_;
+        if (!timer->armed()) continue;
+        int64_t at = slotOf(*timer).runAt;
+        if (!next || at < *next) next = at;
     }
     return next;
+}
+
+Runtime::Slot Runtime::slotOf(const Timer& timer) const {
+    if (coalesceMs_ <= 0) return {timer.due_, timer.due_};
+    auto onGrid = [this](int64_t t) { return (t + coalesceMs_ - 1) / coalesceMs_ * coalesceMs_; };
+    if (effectiveInterval(timer.interval_) >= coalesceMs_) return {onGrid(timer.due_), timer.due_};
+    std::optional<int64_t> ride;
+    for (const Timer* other : timers_) {
+        if (!other->armed() || effectiveInterval(other->interval_) < coalesceMs_) continue;
+        if (other->due_ < timer.due_ || other->due_ >= timer.due_ + coalesceMs_) continue;
+        if (!ride || other->due_ < *ride) ride = other->due_;
+    }
+    if (!ride) return {timer.due_, timer.due_};
+    return {onGrid(*ride), *ride};
 }
 
 void Runtime::runDueTimers(int64_t limit) {
@@ -63,24 +79,36 @@ void Runtime::runDueTimers(int64_t limit) {
 }
 
 // Fires every timer due at `due`, in the fixed order: windows by when their loading began, then each window's
-// timers in design order. A handler that switches off a timer due at the same moment stops that tick; one that
-// restarts it moves it an interval on. A timer whose handler is still running (a modal box inside it) skips.
+// timers in design order (with coalescing, by due time first). A handler that switches off a timer due in the
+// same batch stops that tick; one that restarts it moves it an interval on. A timer whose handler is still
+// running (a modal box inside it) skips.
 void Runtime::fireBatch(int64_t due) {
-    std::vector<Timer*> batch;
+    struct Entry {
+        Timer* timer;
+        int64_t wasDue;   // a coalesced timer's own due time is earlier than the batch's
+        int64_t orderAt;
+    };
+    std::vector<Entry> batch;
     for (Timer* timer : timers_) {
-        if (timer->armed() && timer->due_ == due) batch.push_back(timer);
+        if (!timer->armed()) continue;
+        Slot slot = slotOf(*timer);
+        if (slot.runAt == due) batch.push_back({timer, timer->due_, slot.orderAt});
     }
-    std::sort(batch.begin(), batch.end(), [](const Timer* a, const Timer* b) {
-        if (a->form().loadSequence() != b->form().loadSequence()) {
-            return a->form().loadSequence() < b->form().loadSequence();
+    std::sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) {
+        if (a.orderAt != b.orderAt) return a.orderAt < b.orderAt;
+        if (a.timer->form().loadSequence() != b.timer->form().loadSequence()) {
+            return a.timer->form().loadSequence() < b.timer->form().loadSequence();
         }
-        return a->designIndex() < b->designIndex();
+        return a.timer->designIndex() < b.timer->designIndex();
     });
-    for (Timer* timer : batch) {
+    for (const Entry& entry : batch) {
+        Timer* timer = entry.timer;
         if (ended_) return;
-        if (!timer->armed() || timer->due_ != due) continue;
+        if (!timer->armed() || timer->due_ != entry.wasDue) continue;
         int step = effectiveInterval(timer->interval_);
-        int64_t next = due + step;
+        // The next tick is due an interval after this one's time: a timer's own due time, or for one that rode
+        // on a longer timer's tick, that tick's.
+        int64_t next = std::max(entry.wasDue, entry.orderAt) + step;
         int64_t current = now();
         if (next <= current) next = current + step;  // late: one tick now, no burst of catch-up ticks
         timer->due_ = next;

@@ -55,6 +55,18 @@ public:
     // Timers whose interval is shorter than this run at this interval (0: no floor).
     void setMinInterval(int ms) { minInterval_ = ms; }
     int effectiveInterval(int interval) const { return interval < minInterval_ ? minInterval_ : interval; }
+    // Timer coalescing, for a host on a real clock (0, the default, leaves every timer at its own due time), as
+    // desktop systems do it: a timer of `ms` or longer runs at the next multiple of `ms` on the clock at or after
+    // its due time (it keeps its own cadence: the next tick is due an interval after the last due time), so that
+    // such timers share one wake-up whatever their phase; a shorter timer waits for the first tick of a longer
+    // one due within `ms` of it and runs in that wake-up right after it. Within a wake-up the ticks keep the
+    // order of their due times.
+    void setCoalesceWindow(int ms) { coalesceMs_ = ms; }
+    struct Slot {
+        int64_t runAt;    // when the timer runs next (while armed)
+        int64_t orderAt;  // where it falls in that wake-up's order: its due time, or the one of the tick it rides on
+    };
+    Slot slotOf(const Timer& timer) const;
 
     // --- Random numbers
     Random& rng() { return rng_; }
@@ -104,6 +116,7 @@ private:
     int msgCount_ = 0;
     long loadSeq_ = 0;
     int minInterval_ = 0;
+    int coalesceMs_ = 0;
     bool ended_ = false;
 };
 

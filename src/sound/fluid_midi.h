@@ -9,4 +9,9 @@ namespace valdoria::sound {
 // SoundFont. All devices of the program share one synthesizer and sound output, started on first use.
 std::unique_ptr<valdoria::rt::MidiDevice> makeMidiDevice();
 
+// Until startMusic(), the music's commands wait and the synthesizer is not started, so that it does not compete
+// with the program's start-up for the processor.
+void holdMusic();
+void startMusic();
+
 }  // namespace valdoria::sound

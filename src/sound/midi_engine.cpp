@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,29 +31,77 @@ struct Command {
 
 // Larger files are no music of ours; refusing them keeps a stray path from eating memory.
 constexpr std::uintmax_t kMaxMidiFileSize = 16u * 1024u * 1024u;
-// How long the program's end waits for the worker (it may be inside the SoundFont loader or a sound driver).
-constexpr auto kShutdownWait = std::chrono::seconds(2);
+// How long the program's end waits for the worker to close the sound output and free the synthesizer. Closing
+// the output waits for the driver's thread, which may sit in a full device buffer for a tenth of a second or
+// more; the program does not wait for that.
+constexpr auto kShutdownWait = std::chrono::milliseconds(50);
+
+// How long a stopped piece's notes ring on before the sound output is closed.
+constexpr auto kReleaseTail = std::chrono::milliseconds(1500);
+// How often the worker looks whether the music still plays while the output is open.
+constexpr auto kEndCheck = std::chrono::seconds(2);
+// Frames the sound output asks for at a time, and how many such periods it buffers: the synthesizer's thread
+// wakes about 43 times a second instead of the 700 of FluidSynth's 64-frame default.
+constexpr int kPeriodFrames = 1024;
+constexpr int kPeriods = 4;
 
 void dropFluidMessage(int, const char*, void*) {}
 
-// FluidSynth reports every missing device or broken file on stderr; the game stays quiet instead.
-void silenceFluidLog() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
-            fluid_set_log_function(level, dropFluidMessage, nullptr);
+// FluidSynth, loaded by the music worker when it starts rather than by the program's loader: the library and
+// the forty-odd libraries of its drivers and file formats cost the start-up nothing, a program with no sound
+// device lets them go again, and a system without FluidSynth simply has no music. The declarations come from
+// its header; only their addresses are looked up here.
+struct Fluid {
+#define VALDORIA_FLUID_FUNCTIONS(X)                                                                            \
+    X(fluid_set_log_function) X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setint)          \
+    X(fluid_settings_setnum) X(fluid_settings_setstr) X(fluid_settings_getnum) X(new_fluid_synth)              \
+    X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_process) X(fluid_synth_write_float)              \
+    X(fluid_synth_count_midi_channels) X(fluid_synth_cc) X(fluid_synth_all_notes_off)                          \
+    X(fluid_synth_all_sounds_off) X(new_fluid_audio_driver2) X(delete_fluid_audio_driver) X(new_fluid_player)  \
+    X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_play) X(fluid_player_stop)                   \
+    X(fluid_player_get_status) X(fluid_player_get_current_tick)
+#define VALDORIA_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
+    VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_MEMBER)
+#undef VALDORIA_FLUID_MEMBER
+    void* library = nullptr;
+
+    Fluid() = default;
+    Fluid(const Fluid&) = delete;
+    Fluid& operator=(const Fluid&) = delete;
+    ~Fluid() {
+        if (library) ::dlclose(library);
+    }
+
+    // The library with every function, or nothing. FluidSynth reports every missing device or broken file on
+    // stderr; the game stays quiet instead.
+    static std::unique_ptr<Fluid> load() {
+        auto fluid = std::make_unique<Fluid>();
+        for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so"}) {
+            if ((fluid->library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
         }
-    });
-}
+        if (!fluid->library) return nullptr;
+        bool complete = true;
+#define VALDORIA_FLUID_LOOKUP(name)                                                            \
+        fluid->name = reinterpret_cast<decltype(fluid->name)>(::dlsym(fluid->library, #name)); \
+        complete = complete && fluid->name;
+        VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_LOOKUP)
+#undef VALDORIA_FLUID_LOOKUP
+        if (!complete) return nullptr;
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+            fluid->fluid_set_log_function(level, dropFluidMessage, nullptr);
+        }
+        return fluid;
+    }
+};
 
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-// ALSA prints its own lines when there is no sound card. It is looked up at run time, since the program
-// does not link ALSA itself; FluidSynth's ALSA driver loads it.
-void silenceAlsa() {
+// ALSA prints its own lines when there is no sound card. It is looked up among FluidSynth's own libraries,
+// since the program does not link ALSA itself.
+void silenceAlsa(const Fluid& fluid) {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(fluid.library, "snd_lib_error_set_handler"))) {
         set(dropAlsaMessage);
     }
 }
@@ -96,19 +145,24 @@ struct MidiEngine::State {
     std::condition_variable idle;
     std::condition_variable finished;
     std::deque<Command> queue;
+    bool held = false;
     bool started = false;
     bool quit = false;
     bool busy = false;
+    bool abandoned = false;  // the engine is gone without waiting for the worker's end
     bool done = false;
     std::thread worker;
 
     // The synthesizer and the players. The sound driver's thread renders under synthMutex, so a player is
     // never created, moved or deleted while it is being played.
     mutable std::mutex synthMutex;
+    std::unique_ptr<Fluid> fluid;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
     std::map<int, fluid_player_t*> players;
+    // When the sound output closes, now that nothing plays (the worker's own).
+    std::optional<std::chrono::steady_clock::time_point> closeAt;
 
     bool quitRequested() {
         std::lock_guard lock(queueMutex);
@@ -119,87 +173,104 @@ struct MidiEngine::State {
         auto* self = static_cast<State*>(data);
         std::lock_guard lock(self->synthMutex);
         if (!self->synth) return FLUID_OK;
-        return fluid_synth_process(self->synth, len, nfx, fx, nout, out);
+        return self->fluid->fluid_synth_process(self->synth, len, nfx, fx, nout, out);
+    }
+
+    bool openDriver() {
+        if (!driver) driver = fluid->new_fluid_audio_driver2(settings, &State::renderForDriver, this);
+        return driver != nullptr;
+    }
+
+    void closeDriver() {
+        if (!driver) return;
+        fluid->delete_fluid_audio_driver(driver);  // joins the driver's thread, which takes synthMutex
+        driver = nullptr;
     }
 
     bool setUp() {
-        silenceFluidLog();
         const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"), "/usr/share/sounds/sf2");
         if (soundFont.empty() || !isSoundFont2(soundFont)) return false;
-        settings = new_fluid_settings();
+        fluid = Fluid::load();
+        if (!fluid) return false;
+        settings = fluid->new_fluid_settings();
         if (!settings) return false;
-        fluid_settings_setint(settings, "synth.lock-memory", 0);
-        fluid_settings_setnum(settings, "synth.gain", 0.4);
+        fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
+        // Samples are read from the file when a piece first asks for their instrument, not all up front.
+        fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        fluid->fluid_settings_setnum(settings, "synth.gain", 0.4);
+        fluid->fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
+        fluid->fluid_settings_setint(settings, "audio.periods", kPeriods);
         // The players follow the samples the synthesizer renders, so their clock is the sound's own clock.
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        fluid_settings_setint(settings, "player.reset-synth", 1);
+        fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid->fluid_settings_setint(settings, "player.reset-synth", 1);
         double sampleRate = 44100.0;
-        fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate);
+        fluid->fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate);
         rate = static_cast<int>(sampleRate);
 
-        fluid_synth_t* fresh = new_fluid_synth(settings);
+        // The sound output first: without one there is nothing to load the SoundFont for.
+        if (output == Output::SoundDevice) {
+            silenceAlsa(*fluid);
+            if (!openDriver()) return false;
+        }
+        fluid_synth_t* fresh = fluid->new_fluid_synth(settings);
         if (!fresh) return false;
-        if (fluid_synth_sfload(fresh, soundFont.c_str(), 1) == FLUID_FAILED || quitRequested()) {
-            delete_fluid_synth(fresh);
+        if (fluid->fluid_synth_sfload(fresh, soundFont.c_str(), 1) == FLUID_FAILED || quitRequested()) {
+            fluid->delete_fluid_synth(fresh);
             return false;
         }
-        {
-            std::lock_guard lock(synthMutex);
-            synth = fresh;
-        }
-        if (output == Output::SoundDevice) {
-            silenceAlsa();
-            driver = new_fluid_audio_driver2(settings, &State::renderForDriver, this);
-            if (!driver) {
-                // No sound device: give the SoundFont's memory back and stay silent.
-                std::lock_guard lock(synthMutex);
-                delete_fluid_synth(synth);
-                synth = nullptr;
-                return false;
-            }
-        }
+        std::lock_guard lock(synthMutex);
+        synth = fresh;
         isReady = true;
         return true;
     }
 
     void tearDown() {
         isReady = false;
-        if (driver) {
-            delete_fluid_audio_driver(driver);  // joins the driver's thread, which takes synthMutex
-            driver = nullptr;
+        if (fluid) closeDriver();
+        {
+            std::lock_guard lock(synthMutex);
+            for (auto& [id, player] : players) fluid->delete_fluid_player(player);
+            players.clear();
+            if (synth) fluid->delete_fluid_synth(synth);
+            synth = nullptr;
+            if (settings) fluid->delete_fluid_settings(settings);
+            settings = nullptr;
+            fluid.reset();  // no driver thread is left in the library
         }
-        std::lock_guard lock(synthMutex);
-        for (auto& [id, player] : players) delete_fluid_player(player);
-        players.clear();
-        if (synth) delete_fluid_synth(synth);
-        synth = nullptr;
-        if (settings) delete_fluid_settings(settings);
-        settings = nullptr;
+        // The SoundFont's and the drivers' memory goes back to the system, not to this thread's arena.
+        ::malloc_trim(0);
     }
 
     // Lets go of every sounding note, held ones included, so that a stopped piece leaves only its release tail.
     void releaseNotes() {
-        const int channels = fluid_synth_count_midi_channels(synth);
+        const int channels = fluid->fluid_synth_count_midi_channels(synth);
         for (int channel = 0; channel < channels; ++channel) {
-            fluid_synth_cc(synth, channel, 64, 0);  // sustain pedal
-            fluid_synth_cc(synth, channel, 66, 0);  // sostenuto pedal
+            fluid->fluid_synth_cc(synth, channel, 64, 0);  // sustain pedal
+            fluid->fluid_synth_cc(synth, channel, 66, 0);  // sostenuto pedal
         }
-        fluid_synth_all_notes_off(synth, -1);
+        fluid->fluid_synth_all_notes_off(synth, -1);
     }
 
     void dropPlayer(int device) {
         const auto it = players.find(device);
         if (it == players.end()) return;
-        fluid_player_stop(it->second);
-        delete_fluid_player(it->second);
+        fluid->fluid_player_stop(it->second);
+        fluid->delete_fluid_player(it->second);
         players.erase(it);
         // The piece is gone for good (a new one follows, or the control itself goes): cut its sound short.
-        fluid_synth_all_sounds_off(synth, -1);
+        fluid->fluid_synth_all_sounds_off(synth, -1);
     }
 
     fluid_player_t* playerOf(int device) const {
         const auto it = players.find(device);
         return it == players.end() ? nullptr : it->second;
+    }
+
+    bool anyPlaying() const {
+        std::lock_guard lock(synthMutex);
+        return std::any_of(players.begin(), players.end(), [this](const auto& entry) {
+            return fluid->fluid_player_get_status(entry.second) == FLUID_PLAYER_PLAYING;
+        });
     }
 
     void execute(const Command& command) {
@@ -210,25 +281,27 @@ struct MidiEngine::State {
             std::lock_guard lock(synthMutex);
             dropPlayer(command.device);
             if (!bytes) return;
-            fluid_player_t* player = new_fluid_player(synth);
+            fluid_player_t* player = fluid->new_fluid_player(synth);
             if (!player) return;
-            if (fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
-                delete_fluid_player(player);
+            if (fluid->fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
+                fluid->delete_fluid_player(player);
                 return;
             }
             players[command.device] = player;
             return;
         }
         case PlayPiece: {
+            // The sound output comes back for the music it was closed after.
+            if (output == Output::SoundDevice && playerOf(command.device)) openDriver();
             std::lock_guard lock(synthMutex);
-            if (auto* player = playerOf(command.device)) fluid_player_play(player);
+            if (auto* player = playerOf(command.device)) fluid->fluid_player_play(player);
             return;
         }
         case StopPiece: {
             // The player keeps its position, so the next play goes on from here.
             std::lock_guard lock(synthMutex);
             if (auto* player = playerOf(command.device)) {
-                fluid_player_stop(player);
+                fluid->fluid_player_stop(player);
                 releaseNotes();
             }
             return;
@@ -241,26 +314,65 @@ struct MidiEngine::State {
         }
     }
 
+    // While no piece plays, the sound output is closed once the last notes have rung out: no stream stays
+    // open on the sound server, and no thread wakes to render silence.
+    void planClosing() {
+        if (output != Output::SoundDevice || !driver) return;
+        if (anyPlaying()) {
+            closeAt.reset();
+        } else if (!closeAt) {
+            closeAt = std::chrono::steady_clock::now() + kReleaseTail;
+        }
+    }
+
     void run() {
         const bool ok = setUp();
+        if (!ok) tearDown();  // nothing is kept for a program that stays silent
         for (;;) {
             Command command;
             {
                 std::unique_lock lock(queueMutex);
                 busy = false;
                 idle.notify_all();
-                wake.wait(lock, [this] { return quit || !queue.empty(); });
+                const auto ready = [this] { return quit || !queue.empty(); };
+                // A piece that ends by itself is noticed within a moment, so the output closes after it too.
+                if (driver && !closeAt && !wake.wait_for(lock, kEndCheck, ready)) {
+                    lock.unlock();
+                    planClosing();
+                    continue;
+                }
+                if (closeAt && !wake.wait_until(lock, *closeAt, ready)) {
+                    lock.unlock();
+                    closeAt.reset();
+                    if (!anyPlaying()) {
+                        closeDriver();
+                        ::malloc_trim(0);
+                    }
+                    continue;
+                }
+                wake.wait(lock, ready);
                 if (quit) break;
                 command = std::move(queue.front());
                 queue.pop_front();
                 busy = true;
             }
             // Without a synthesizer every command is simply dropped: the game goes on in silence.
-            if (ok) execute(command);
+            if (ok) {
+                execute(command);
+                planClosing();
+            }
         }
-        tearDown();
+        if (fluid) closeDriver();
         {
+            // Once the engine has stopped waiting, the program is ending: nothing more runs in FluidSynth's code
+            // (its memory goes with the process), so nothing here races with the program's exit. Otherwise the
+            // engine waits for this (the lock) however long the freeing takes: no device is involved any more.
             std::lock_guard lock(queueMutex);
+            if (abandoned) {
+                (void)fluid.release();  // stays loaded: the process is ending, and a driver's thread may be in it
+            } else {
+                tearDown();
+            }
             done = true;
         }
         finished.notify_all();
@@ -281,9 +393,10 @@ MidiEngine::~MidiEngine() {
     state_->wake.notify_all();
     if (!state_->worker.joinable()) return;
     const bool ended = state_->finished.wait_for(lock, kShutdownWait, [this] { return state_->done; });
+    if (!ended) state_->abandoned = true;
     lock.unlock();
-    // A worker still stuck in a driver or the SoundFont loader is left to finish on its own; it holds its
-    // own share of the state, and the program's end must not wait for it.
+    // A worker still in a sound driver or the SoundFont loader is left to finish on its own; it holds its own
+    // share of the state, and the program's end must not wait for it.
     if (ended) {
         state_->worker.join();
     } else {
@@ -298,14 +411,32 @@ std::unique_ptr<FluidMidiDevice> MidiEngine::makeDevice() {
 void MidiEngine::post(int device, int kind, std::string file) {
     std::lock_guard lock(state_->queueMutex);
     if (state_->quit) return;
-    if (!state_->started) {
-        if (kind == ClosePiece) return;  // a device that never opened anything needs no synthesizer
-        state_->started = true;
-        state_->busy = true;
-        state_->worker = std::thread([state = state_] { state->run(); });
+    if (!state_->started && kind == ClosePiece) {
+        // A device that never opened anything needs no synthesizer.
+        std::erase_if(state_->queue, [device](const Command& c) { return c.device == device; });
+        return;
     }
     state_->queue.push_back(Command{device, kind, std::move(file)});
+    if (!state_->started && !state_->held) startWorker();
     state_->wake.notify_one();
+}
+
+// Called with queueMutex held.
+void MidiEngine::startWorker() {
+    state_->started = true;
+    state_->busy = true;
+    state_->worker = std::thread([state = state_] { state->run(); });
+}
+
+void MidiEngine::hold() {
+    std::lock_guard lock(state_->queueMutex);
+    state_->held = true;
+}
+
+void MidiEngine::release() {
+    std::lock_guard lock(state_->queueMutex);
+    state_->held = false;
+    if (!state_->started && !state_->quit && !state_->queue.empty()) startWorker();
 }
 
 void MidiEngine::waitIdle() {
@@ -325,13 +456,13 @@ void MidiEngine::renderFrames(int n, float* left, float* right) {
         std::fill(right, right + n, 0.0f);
         return;
     }
-    fluid_synth_write_float(state_->synth, n, left, 0, 1, right, 0, 1);
+    state_->fluid->fluid_synth_write_float(state_->synth, n, left, 0, 1, right, 0, 1);
 }
 
 int MidiEngine::position(int device) const {
     std::lock_guard lock(state_->synthMutex);
     auto* player = state_->playerOf(device);
-    return player ? fluid_player_get_current_tick(player) : -1;
+    return player ? state_->fluid->fluid_player_get_current_tick(player) : -1;
 }
 
 FluidMidiDevice::FluidMidiDevice(std::shared_ptr<MidiEngine> engine, int id) : engine_(std::move(engine)), id_(id) {}

@@ -30,8 +30,9 @@ private:
     int id_;
 };
 
-// The synthesizer and its worker thread. The worker is started by the first command; it loads the SoundFont,
-// opens the sound output and then carries out the queued commands in order. Nothing here ever blocks the
+// The synthesizer and its worker thread. The worker is started by the first command; it loads FluidSynth,
+// opens the sound output, loads the SoundFont (nothing when there is no output) and then carries out the queued
+// commands in order. While no piece plays, the sound output is closed after the notes' release. Nothing here ever blocks the
 // caller on the synthesizer, and every failure ends in silence.
 class MidiEngine : public std::enable_shared_from_this<MidiEngine> {
 public:
@@ -41,6 +42,11 @@ public:
     MidiEngine& operator=(const MidiEngine&) = delete;
 
     std::unique_ptr<FluidMidiDevice> makeDevice();
+
+    // While held, commands only queue up and the worker does not start (the program's first window comes
+    // first); release() starts it on whatever was queued meanwhile.
+    void hold();
+    void release();
 
     // Blocks until the worker has carried out every command queued so far (checks and tools only).
     void waitIdle();
@@ -56,6 +62,7 @@ private:
     struct State;
     explicit MidiEngine(Output output);
     void post(int device, int kind, std::string file = {});
+    void startWorker();
     int position(int device) const;
 
     std::shared_ptr<State> state_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,71 @@ TEST_F(RuntimeTest, AHandlerThatSwitchesOnATimerMakesItDueOneIntervalLater) {
     form.timB.setEnabled(false);
     advance(120);
     EXPECT_EQ(log, (std::vector<std::string>{"A@60", "A@120", "B@120"}));
+}
+
+// With coalescing (the desktop host's real clock), a fast timer rides on the next tick of a 60 ms timer due within
+// one 60 ms period: both run in one batch, the later-loaded window's timer after the other's.
+TEST_F(RuntimeTest, CoalescingLetsAFastTimerRideOnTheNextLongerTick) {
+    rt.setMinInterval(16);
+    rt.setCoalesceWindow(60);
+    TestForm command(rt, "frmCommand");
+    form.timA.onTick = [&] { log.push_back("A@" + std::to_string(rt.now())); };
+    form.timB.setEnabled(false);
+    command.timA.setEnabled(false);
+    command.timB.setEnabled(false);
+    command.timFast.onTick = [&] { log.push_back("fast@" + std::to_string(rt.now())); };
+    form.load();
+    command.timFast.setInterval(1);
+    advance(180);
+    EXPECT_EQ(log, (std::vector<std::string>{"A@60", "fast@60", "A@120", "fast@120", "A@180", "fast@180"}));
+
+    // With no longer timer to ride on, the fast timer keeps its own (floored) interval.
+    log.clear();
+    form.timA.setEnabled(false);
+    advance(48);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@196", "fast@212", "fast@228"}));
+}
+
+// Longer timers of any phase share the wake-ups on the 60 ms grid, in the order of their own due times, and each
+// keeps its own cadence: no tick is lost or added.
+TEST_F(RuntimeTest, CoalescingGathersTimersOfEveryPhaseOnOneGridKeepingTheirTicks) {
+    rt.setMinInterval(16);
+    rt.setCoalesceWindow(60);
+    std::map<std::string, int> ticks;
+    std::set<int64_t> wakeUps;
+    auto count = [&](const char* name) {
+        return [&, name] {
+            ++ticks[name];
+            wakeUps.insert(rt.now());
+            if (rt.now() <= 120) log.push_back(std::string(name) + "@" + std::to_string(rt.now()));
+        };
+    };
+    form.timA.onTick = count("A");
+    form.timB.onTick = count("B");
+    form.timFast.onTick = count("slow");
+    form.load();
+    advance(30);
+    form.timB.setInterval(60);      // due at 90, 150, ...
+    form.timFast.setInterval(99);   // due at 129, 228, ...
+    advance(990);
+    EXPECT_EQ(log, (std::vector<std::string>{"A@60", "B@120", "A@120"}));
+    EXPECT_EQ(ticks["A"], 17);    // due 60 ... 1020
+    EXPECT_EQ(ticks["B"], 16);    // due 90 ... 990
+    EXPECT_EQ(ticks["slow"], 10);  // due 129 ... 1020
+    for (int64_t t : wakeUps) EXPECT_EQ(t % 60, 0) << t;
+}
+
+TEST_F(RuntimeTest, WithoutCoalescingAFastTimerKeepsItsOwnTicks) {
+    rt.setMinInterval(16);
+    int fast = 0, slow = 0;
+    form.timA.onTick = [&] { ++slow; };
+    form.timFast.onTick = [&] { ++fast; };
+    form.timB.setEnabled(false);
+    form.load();
+    form.timFast.setInterval(1);
+    advance(480);
+    EXPECT_EQ(slow, 8);
+    EXPECT_EQ(fast, 30);
 }
 
 TEST_F(RuntimeTest, SettingListIndexRunsClickInsideTheAssignment) {

@@ -25,7 +25,14 @@ namespace {
 // The shortest interval a timer runs at on the desktop, like the timer resolution of common desktop systems:
 // a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
 constexpr int kTimerFloorMs = 16;
+// The gauges' period, the grid of the host's timer coalescing (as desktop systems coalesce timers): the timers of
+// this period or longer, whatever their phase, share one wake-up on each grid point, and a shorter timer waits
+// for the next gauge tick and runs in the same wake-up right after it (between gauge ticks it would change
+// nothing visible). A tick runs at most one period late and every timer keeps its own cadence.
+constexpr int kCoalesceMs = 60;
 constexpr int kLargestScale = 16;
+// How long a window stays hidden before it gives back its native window, backing store and background.
+constexpr int kReleaseHiddenMs = 2000;
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
@@ -42,6 +49,12 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     dueTimer_.setSingleShot(true);
     dueTimer_.setTimerType(Qt::PreciseTimer);
     connect(&dueTimer_, &QTimer::timeout, this, [this] { clockDue(); });
+    releaseTimer_.setSingleShot(true);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        for (auto& [form, window] : windows_) {
+            if (window && !window->isVisible()) window->releaseScreenMemory();
+        }
+    });
 
     bool given = false;
     int scale = qEnvironmentVariableIntValue("VALDORIA_SCALE", &given);
@@ -62,7 +75,11 @@ DesktopHost::~DesktopHost() {
 
 void DesktopHost::attach(rt::Runtime& runtime) {
     runtime_ = &runtime;
-    if (clockKind_ == Clock::Real) runtime.setMinInterval(kTimerFloorMs);
+    // On the virtual clock the console's scheduler runs every timer at its exact interval, as headless.
+    if (clockKind_ == Clock::Real) {
+        runtime.setMinInterval(kTimerFloorMs);
+        runtime.setCoalesceWindow(kCoalesceMs);
+    }
 }
 
 void DesktopHost::advance(int64_t ms) {
@@ -114,7 +131,10 @@ void DesktopHost::syncWindow(rt::Form& form) {
         window = nullptr;
     }
     if (!form.shown()) {
-        if (window) window->hide();
+        if (window && window->isVisible()) {
+            window->hide();
+            releaseTimer_.start(kReleaseHiddenMs);
+        }
         return;
     }
     bool fresh = !window;
@@ -302,6 +322,7 @@ void DesktopHost::endProgram() {
     if (quitting_) return;
     quitting_ = true;
     dueTimer_.stop();
+    releaseTimer_.stop();
     for (auto& box : openBoxes_) {
         if (box) box->done(QMessageBox::No);
     }

@@ -40,7 +40,8 @@ public:
     explicit DesktopHost(Clock clock = Clock::Real);
     ~DesktopHost() override;
 
-    // Takes charge of a runtime: its timers run on this host's clock, on the real clock no faster than every 16 ms.
+    // Takes charge of a runtime: its timers run on this host's clock. On the real clock none runs more often than
+    // every 16 ms, and a timer shorter than 60 ms rides on the next 60 ms tick due within 60 ms.
     void attach(rt::Runtime& runtime);
     int scale() const { return scale_; }
     // Shows the windows at this whole-number scale (at least 1) instead of the one chosen at construction;
@@ -104,6 +105,7 @@ private:
     int64_t virtualNow_ = 0;
     QElapsedTimer clock_;
     QTimer dueTimer_;
+    QTimer releaseTimer_;  // hidden windows give back their screen memory when it runs
     std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
     struct ModalLoop {
         rt::Form* form;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -62,10 +63,16 @@ protected:
         p.fillRect(event->rect(), toQColor(form_.design().backColor));
         const rt::Picture& picture = form_.design().picture;
         if (!picture.empty()) {
-            QPixmap pixmap = scaledPicture(picture, scale_);
-            if (!pixmap.isNull()) p.drawPixmap(0, 0, pixmap);
+            // The background is the window's own, not the shared cache's: it goes when the window does.
+            if (background_.isNull()) background_ = loadScaledPicture(picture, scale_);
+            if (!background_.isNull()) p.drawPixmap(event->rect(), background_, event->rect());
         }
     }
+
+public:
+    void dropBackground() { background_ = QPixmap(); }
+
+protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
@@ -78,6 +85,7 @@ private:
     rt::Form& form_;
     int scale_;
     const WindowEvents& events_;
+    QPixmap background_;
 };
 
 // Labels, images, shapes and frames: drawn by hand, so that pixel art stays crisp and transparent labels show
@@ -358,29 +366,38 @@ private:
 
 int toPixels(double twips, int scale) { return static_cast<int>(std::lround(twips * scale / rt::kTwipsPerPixel)); }
 
+QPixmap loadScaledPicture(const rt::Picture& picture, int scale) {
+    QImage image(qs(picture.resource));
+    if (image.isNull()) return {};
+    return QPixmap::fromImage(
+        image.scaled(image.width() * scale, image.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
 QPixmap scaledPicture(const rt::Picture& picture, int scale) {
     static QHash<QString, QPixmap> cache;
     QString key = qs(picture.resource) + QLatin1Char('@') + QString::number(scale);
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) return *found;
-    QImage image(qs(picture.resource));
-    QPixmap pixmap;
-    if (!image.isNull()) {
-        pixmap = QPixmap::fromImage(
-            image.scaled(image.width() * scale, image.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
+    QPixmap pixmap = loadScaledPicture(picture, scale);
     cache.insert(key, pixmap);
     return pixmap;
 }
 
 QString fontFamilyFor(const std::string& designFamily) {
     // The fonts carried in the executable: a plain sans for the system's dialog font and a narrow one for the
-    // titles' condensed face. When the build found none, the system's own sans stands in.
+    // titles' condensed face. Each is registered only when the system lacks its family (registering reads and
+    // keeps the file); when the build found none, the system's own sans stands in.
     static const QString sans = [] {
-        QString family;
-        for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
-                                 ":/fonts/LiberationSansNarrow-Regular.ttf", ":/fonts/LiberationSansNarrow-Bold.ttf"}) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        struct Carried {
+            const char* family;
+            std::array<const char*, 2> files;
+        };
+        for (const Carried& carried :
+             {Carried{"Liberation Sans", {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}},
+              Carried{"Liberation Sans Narrow",
+                      {":/fonts/LiberationSansNarrow-Regular.ttf", ":/fonts/LiberationSansNarrow-Bold.ttf"}}}) {
+            if (QFontDatabase::hasFamily(QString::fromLatin1(carried.family))) continue;
+            for (const char* file : carried.files) QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         }
         return QStringLiteral("Liberation Sans");
     }();
@@ -416,7 +433,6 @@ Qt::WindowFlags windowFlagsFor(const rt::FormDesign& design) {
 
 FormWindow::FormWindow(rt::Form& form, int scale, WindowEvents events, QWidget* parent)
     : QWidget(parent), form_(form), scale_(scale), events_(std::move(events)), loadSequence_(form.loadSequence()) {
-    fontFamilyFor({});
     build();
     syncAll();
 }
@@ -565,6 +581,12 @@ void FormWindow::syncMenu(rt::MenuItem& item) {
     action->setChecked(d.checked);
     action->setEnabled(item.box().enabled);
     action->setVisible(item.box().visible);
+}
+
+void FormWindow::releaseScreenMemory() {
+    if (isVisible()) return;
+    static_cast<InsideWidget*>(inside_)->dropBackground();
+    destroy();  // the native window and its backing store; showing the window again makes new ones
 }
 
 void FormWindow::syncAll() {

@@ -38,6 +38,8 @@ inline const TextHighlight kKeyFocus{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0
 int toPixels(double twips, int scale);
 // A picture of the game at a whole-number scale, nearest-neighbour, cached; null when it cannot be read.
 QPixmap scaledPicture(const rt::Picture& picture, int scale);
+// The same, read afresh and kept by no one (a window's background, which goes with its window).
+QPixmap loadScaledPicture(const rt::Picture& picture, int scale);
 // Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
 QString fontFamilyFor(const std::string& designFamily);
 // The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.
@@ -62,6 +64,8 @@ public:
     // Brings one control's widget up to date.
     void syncControl(rt::Control& control);
     void syncAll();
+    // A hidden window gives back what only showing needs: its native window, backing store and background.
+    void releaseScreenMemory();
 
     QWidget* widgetOf(const rt::Control& control) const;
     // The control whose widget is `widget` or holds it; null for the window's own parts.

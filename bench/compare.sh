@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# compare.sh [BUILD_DIR] [RUNS] [SECONDS]      (VALDORIA_SOUNDFONT=FILE picks the SoundFont for both sides)
+# The game against a bare Qt 6 window, side by side in one private X server (and one private PulseAudio sound
+# server with a null sink, for the rows with music), medians of RUNS runs (default 3; 5 for the start-up):
+#   - launch to title window mapped, against a bare window (bench_bare_qt_timers) launched the same way;
+#   - CPU time in battle at scale 1 and at scale 2, over SECONDS (default 10) of battle, against the bare window
+#     with ten 60 ms QTimers running at the same time;
+#   - wake-ups of the main thread a second in battle (its voluntary context switches: each time it slept and
+#     woke), the same two programs;
+#   - resident memory after 10 s of battle at scale 2, with no sound device;
+#   - the same with the battle music playing through the sound server, against the bare window plus the size of
+#     the SoundFont the game loads;
+#   - CPU with the battle music playing, against the bare window plus the `fluidsynth` command playing the same
+#     file with the same SoundFont into the same server.
+# Prints one table. A benchmark, not a test: nothing fails on a figure. The machine's other load moves every
+# figure; the ratios, measured side by side, move much less.
+# Needs the Debian packages xvfb, xdotool, x11-utils (xev), pulseaudio, pulseaudio-utils and fluidsynth, and a
+# build of the game and the bench programs in BUILD_DIR/bin.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+runs=${2:-3}
+seconds=${3:-10}
+game=$build/bin/valdoria
+bare=$build/bin/bench_bare_qt_timers
+for program in "$game" "$bare"; do
+    [ -x "$program" ] || { echo "compare.sh: $program not found; build valdoria and bench_bare_qt_timers" >&2; exit 2; }
+done
+for tool in Xvfb xdotool xev pulseaudio pactl fluidsynth; do
+    command -v $tool >/dev/null || { echo "compare.sh: $tool not found (see the header for the packages)" >&2; exit 2; }
+done
+# shellcheck source=../scripts/desktop_session.sh
+. "$here/../scripts/desktop_session.sh"
+
+work=$(mktemp -d)
+running=()
+cleanup() {
+    local pid
+    for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
+    session_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+session_start_x 1920x1080 || { echo "compare.sh: Xvfb did not start" >&2; exit 2; }
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No sound device unless a row asks for the sound server.
+export PULSE_SERVER=unix:$work/no-sound-server
+session_start_sound "$work/pulse" || { echo "compare.sh: the sound server did not start" >&2; exit 2; }
+soundServer=$PULSE_SERVER
+export PULSE_SERVER=unix:$work/no-sound-server
+
+xev -root -event substructure 2>/dev/null | while read -r line; do
+    case $line in MapNotify*) echo "${EPOCHREALTIME/./}" >>"$work/mapped" ;; esac
+done &
+session_pids+=($!)
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+# Nanoseconds on a processor, all of the process's threads; a thread's sleeps (its wake-ups), the main thread's.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status" 2>/dev/null || echo 0; }
+rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+per_second() { awk -v n="$1" -v unit="$2" -v s="$seconds" 'BEGIN { printf "%.2f", n / unit / s }'; }  # COUNT UNIT
+
+# Launch to the first window mapped, in milliseconds.
+time_to_map() {  # time_to_map PROGRAM ARGS...
+    local start pid
+    : >"$work/mapped"
+    start=${EPOCHREALTIME/./}
+    "$@" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 2000); do [ -s "$work/mapped" ] && break; sleep 0.002; done
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+    awk -v s="$start" 'NR == 1 { printf "%.1f\n", ($1 - s) / 1000 }' "$work/mapped"
+}
+wait_window() {  # wait_window TITLE: the id of a visible window with exactly that title
+    local id
+    for _ in $(seq 400); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# One battle run: starts the bare window (and with music the fluidsynth command), then the game at SCALE, clicks
+# "Battle", lets it settle and measures over the run's seconds. Appends "gameCpu bareCpu gameWake bareWake
+# gameRss bareRss fluidCpu" (CPU in % of one core, wake-ups a second, memory in kB) to OUT.
+battle_run() {  # battle_run SCALE MUSIC(0|1) OUT
+    local scale=$1 music=$2 out=$3 barePid gamePid fluidPid="" title X Y
+    local g0 b0 f0=0 gw0 bw0 g1 b1 f1=0 gw1 bw1
+    "$bare" 3600 >/dev/null 2>&1 &
+    barePid=$!
+    running+=($barePid)
+    if [ "$music" = 1 ]; then export PULSE_SERVER=$soundServer; fi
+    VALDORIA_SCALE=$scale "$game" >/dev/null 2>&1 &
+    gamePid=$!
+    running+=($gamePid)
+    title=$(wait_window "Valdoria RPG")
+    eval "$(xdotool getwindowgeometry --shell "$title")"
+    # "Battle" sits at 2880..4215 x 3400..3775 twips in the title window (15 twips a pixel at scale 1).
+    xdotool mousemove $((X + 237 * scale)) $((Y + 239 * scale)) click 1
+    if [ "$music" = 1 ]; then
+        fluidsynth -ni -g 0.4 "$soundFont" "$build/bin/Battle.mid" >/dev/null 2>&1 &
+        fluidPid=$!
+        running+=($fluidPid)
+    fi
+    export PULSE_SERVER=unix:$work/no-sound-server
+    sleep 2
+    g0=$(cpu_ns $gamePid); b0=$(cpu_ns $barePid); gw0=$(switches $gamePid); bw0=$(switches $barePid)
+    [ -n "$fluidPid" ] && f0=$(cpu_ns $fluidPid)
+    sleep "$seconds"
+    g1=$(cpu_ns $gamePid); b1=$(cpu_ns $barePid); gw1=$(switches $gamePid); bw1=$(switches $barePid)
+    [ -n "$fluidPid" ] && f1=$(cpu_ns $fluidPid)
+    # CPU in % of one core: nanoseconds / 1e7 a second.
+    echo "$(per_second $((g1 - g0)) 10000000)" "$(per_second $((b1 - b0)) 10000000)" \
+         "$(per_second $((gw1 - gw0)) 1)" "$(per_second $((bw1 - bw0)) 1)" \
+         "$(rss_kb $gamePid)" "$(rss_kb $barePid)" "$(per_second $((f1 - f0)) 10000000)" >>"$out"
+    kill $gamePid $barePid $fluidPid 2>/dev/null || true
+    wait $gamePid $barePid $fluidPid 2>/dev/null || true
+    running=()
+}
+mb() { awk -v a="$1" -v b="${2:-0}" 'BEGIN { printf "%.1f", (a + b) / 1024 }'; }  # KB [KB]
+column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+
+# The SoundFont the game picks (VALDORIA_SOUNDFONT, else the system's default General MIDI one), for both.
+soundFont=$(readlink -f "${VALDORIA_SOUNDFONT:-$(ls /usr/share/sounds/sf2/default-GM.sf2 \
+    /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2 2>/dev/null | head -n 1)}")
+export VALDORIA_SOUNDFONT=$soundFont
+soundFontKb=$(( $(stat -c %s "$soundFont") / 1024 ))
+
+echo "compare.sh: $game, $runs runs of ${seconds} s (start-up: $((runs + 2)) runs), on $(nproc) cores" >&2
+for _ in $(seq $((runs + 2))); do
+    time_to_map "$game" >>"$work/start.game"
+    time_to_map "$bare" 3600 >>"$work/start.bare"
+done
+for _ in $(seq "$runs"); do
+    battle_run 1 0 "$work/scale1"
+    battle_run 2 0 "$work/scale2"
+    battle_run 2 1 "$work/music"
+done
+
+startGame=$(median <"$work/start.game"); startBare=$(median <"$work/start.bare")
+row() {  # row MEASURE GAME BARE UNIT AIM
+    printf '| %-58s | %9s %-3s | %9s %-3s | %5s | %-6s |\n' "$1" "$2" "$4" "$3" "$4" "$(ratio "$2" "$3")" "$5"
+}
+echo
+echo "Valdoria against a bare Qt window, side by side, medians of $runs runs ($((runs + 2)) for the start-up)"
+printf '| %-58s | %13s | %13s | %5s | %-6s |\n' "Measure" "game" "baseline" "ratio" "aim"
+printf '|%s|%s|%s|%s|%s|\n' "------------------------------------------------------------" "---------------" \
+    "---------------" "-------" "--------"
+row "launch -> title window mapped" "$startGame" "$startBare" ms "<= 1.1"
+row "CPU in battle, scale 1 (% of a core)" "$(column_median "$work/scale1" 1)" "$(column_median "$work/scale1" 2)" % "<= 0.6"
+row "CPU in battle, scale 2 (% of a core)" "$(column_median "$work/scale2" 1)" "$(column_median "$work/scale2" 2)" % "<= 0.6"
+row "main-thread wake-ups a second in battle, scale 1" "$(column_median "$work/scale1" 3)" "$(column_median "$work/scale1" 4)" /s "<= 18/s"
+row "main-thread wake-ups a second in battle, scale 2" "$(column_median "$work/scale2" 3)" "$(column_median "$work/scale2" 4)" /s "<= 18/s"
+row "resident memory after 10 s of battle, no sound device, scale 2" \
+    "$(mb "$(column_median "$work/scale2" 5)")" "$(mb "$(column_median "$work/scale2" 6)")" MB "<= 1.2"
+row "the same with music through the sound server (+ SoundFont)" \
+    "$(mb "$(column_median "$work/music" 5)")" "$(mb "$(column_median "$work/music" 6)" "$soundFontKb")" MB "<= 1.3"
+musicBase=$(awk '{ print $2 + $7 }' "$work/music" | median)
+row "CPU with battle music vs bare window + fluidsynth (% of a core)" "$(column_median "$work/music" 1)" "$musicBase" % "<= 1.0"
+echo "(SoundFont: $soundFont, $((soundFontKb / 1024)) MB; bare-window wake-ups are its main thread's too)"

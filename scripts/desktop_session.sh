@@ -1,0 +1,48 @@
+# Shared by the desktop tests and benchmarks: a private X server (Xvfb) and a private sound server (PulseAudio
+# with a null sink, so that music really plays on a machine without a sound card). Source it, then call
+#   session_start_x WIDTHxHEIGHT         sets DISPLAY
+#   session_start_sound DIR              sets PULSE_SERVER and PULSE_RUNTIME_PATH; the sink is named "valdoria"
+#   session_stop                         ends both (also on EXIT when session_trap was called)
+# Each returns non-zero when it cannot start its server.
+# shellcheck shell=bash
+
+session_pids=()
+
+session_stop() {
+    local pid
+    for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null; done
+    session_pids=()
+}
+
+session_trap() { trap session_stop EXIT; }
+
+session_start_x() {  # session_start_x WIDTHxHEIGHT
+    command -v Xvfb >/dev/null || return 1
+    local display=90
+    while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
+    Xvfb :$display -screen 0 "${1:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
+    session_pids+=($!)
+    for _ in $(seq 100); do
+        [ -e /tmp/.X11-unix/X$display ] && { export DISPLAY=:$display; unset QT_QPA_PLATFORM; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+session_start_sound() {  # session_start_sound DIR
+    command -v pulseaudio >/dev/null && command -v pactl >/dev/null || return 1
+    local dir=$1
+    mkdir -p "$dir/runtime" "$dir/home"
+    export PULSE_RUNTIME_PATH=$dir/runtime PULSE_SERVER=unix:$dir/native
+    # A user daemon of our own (also when run as root, as CI is), with no configuration but what is given here.
+    HOME=$dir/home pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false \
+        -L "module-null-sink sink_name=valdoria" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" >"$dir/pulseaudio.log" 2>&1 &
+    session_pids+=($!)
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}

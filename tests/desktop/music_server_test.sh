@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# music_server_test.sh GAME
+# The game's music through a real sound server: a private PulseAudio with a null sink, under a private X server.
+#  1. The title music reaches the server as a playing stream of the game's, and the sink carries sound.
+#  2. Quit on the title, while it plays: the process ends promptly with status 0 and the stream goes.
+#  3. In a battle, Sound > Off stops the music (the stream goes once the notes have rung out) and Sound > On
+#     starts it again; File > Exit while it plays ends the program promptly and cleanly.
+# The time from the game's windows going off the screen to the process's end is printed, and from the click or
+# key that ends the game (xdotool's own start-up included); the first must stay under a second (the aim is
+# 200 ms; a loaded machine gets room). Exits 77 (skipped) when Xvfb, xdotool, xev or PulseAudio are missing.
+set -uo pipefail
+game=${1:?usage: music_server_test.sh GAME}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/desktop_session.sh
+. "$here/../../scripts/desktop_session.sh"
+for tool in Xvfb xdotool xev pulseaudio pactl parec; do
+    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pid=""
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; session_stop; rm -rf "$work"; }
+trap cleanup EXIT
+session_start_x 1280x1024 || { echo "SKIP: Xvfb did not start"; exit 77; }
+session_start_sound "$work/pulse" || { echo "FAIL: the sound server did not start"; cat "$work/pulse/pulseaudio.log"; exit 1; }
+export VALDORIA_SCALE=1 XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# When each window leaves the screen: the X server's own record of unmapped windows, with the time seen.
+xev -root -event substructure 2>/dev/null | while read -r line; do
+    case $line in UnmapNotify*) echo "${EPOCHREALTIME/./}" >>"$work/unmapped" ;; esac
+done &
+session_pids+=($!)
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1; shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+# The game's streams on the server that are playing (not corked): one line each.
+playing_streams() {
+    pactl list sink-inputs 2>/dev/null | awk -v pid="$pid" '
+        /^Sink Input #/ { corked = ""; mine = 0 }
+        /Corked: no/ { corked = "no" }
+        $0 ~ "application.process.id = \"" pid "\"" { mine = 1 }
+        /^$/ { if (mine && corked == "no") print "stream"; mine = 0 }
+        END { if (mine && corked == "no") print "stream" }'
+}
+stream_count() { playing_streams | wc -l; }
+wait_streams() {  # wait_streams N SECONDS: until the game has N playing streams
+    local tries=$(( $2 * 20 ))
+    for _ in $(seq "$tries"); do [ "$(stream_count)" -eq "$1" ] && return 0; sleep 0.05; done
+    return 1
+}
+# True when half a second recorded from the sink holds more than silence.
+sink_sounds() {
+    local bytes
+    bytes=$(timeout 1.5 parec -d valdoria.monitor --raw --format=s16le --channels=2 --rate=22050 2>/dev/null |
+        head -c 44100 | od -An -v -tu1 | tr -s ' ' '\n' | grep -c '^[1-9]')
+    [ "${bytes:-0}" -gt 1000 ]
+}
+sink_silent() { ! sink_sounds; }
+sink_sounds_within() {  # a piece may open with a rest
+    for _ in 1 2 3 4; do sink_sounds && return 0; done
+    return 1
+}
+wait_window() {  # wait_window TITLE [NOT_ID]: prints the id of a visible window with exactly that title
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+start_game() {
+    "$game" >"$work/game.out" 2>"$work/game.err" &
+    pid=$!
+    title=$(wait_window "Valdoria RPG") || { echo "FAIL: no title window"; exit 1; }
+    eval "$(xdotool getwindowgeometry --shell "$title")"
+    titleX=$X titleY=$Y
+}
+now_us() { echo "${EPOCHREALTIME/./}"; }
+# Ends the game with the given action and checks how it ends: promptly, status 0, nothing printed, no stream left.
+end_game() {  # end_game DESCRIPTION COMMAND...
+    local what=$1; shift
+    local start end status closed
+    : >"$work/unmapped"
+    start=$(now_us)
+    "$@"
+    while kill -0 "$pid" 2>/dev/null; do
+        [ $(( $(now_us) - start )) -gt 10000000 ] && break
+        sleep 0.002
+    done
+    end=$(now_us)
+    wait "$pid"; status=$?
+    closed=$(head -n 1 "$work/unmapped")
+    closed=${closed:-$start}
+    echo "measured: $what -> the process ended $(( (end - closed) / 1000 )) ms after its windows went" \
+        "($(( (end - start) / 1000 )) ms after xdotool started the input)"
+    check "$what: the process ends within a second of its windows going" test $(( (end - closed) / 1000 )) -lt 1000
+    check "$what: exit status 0" test "$status" -eq 0
+    check "$what: nothing printed" test ! -s "$work/game.err"
+    check "$what: no stream left on the server" wait_streams 0 2
+    pid=""
+}
+
+# --- The title music, and Quit while it plays
+start_game
+check "the title music reaches the server as a playing stream" wait_streams 1 10
+check "the sink carries the title music" sink_sounds_within
+# "Quit" sits at 2880..4215 x 4600..4975 twips in the title window (15 twips a pixel at scale 1).
+end_game "Quit on the title" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
+
+# --- A battle: Sound > Off and On, then File > Exit while the battle music plays
+start_game
+wait_streams 1 10
+# "Battle" sits at 2880..4215 x 3400..3775 twips.
+xdotool mousemove $((titleX + 237)) $((titleY + 239)) click 1
+battle=$(wait_window "Valdoria RPG" "$title") || { echo "FAIL: no battle window"; exit 1; }
+check "the battle music plays" wait_streams 1 5
+xdotool windowactivate --sync "$battle" 2>/dev/null || xdotool windowfocus --sync "$battle"
+menu() {  # menu KEYS...: opens a menu of the battle window with its Alt key and works it with the keys
+    xdotool windowfocus --sync "$battle" 2>/dev/null
+    xdotool key --delay 120 "$@"
+}
+menu alt+s Down Return  # Sound > Off
+check "Sound > Off stops the music: the stream goes after the last notes" wait_streams 0 5
+check "the sink is silent" sink_silent
+menu alt+s Return       # Sound > On
+check "Sound > On starts the music again" wait_streams 1 5
+check "the sink carries the battle music" sink_sounds_within
+# File has no Alt key of its own: from the Sound menu, Left opens it; Up wraps round to Exit.
+menu alt+s Left Up
+end_game "File > Exit during the battle music" xdotool key Return
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
