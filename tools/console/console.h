@@ -18,6 +18,8 @@ public:
     // The closing line "N passed, M failed".
     void finish();
     int failed() const { return failed_; }
+    // The game being driven, for tools that watch it between commands (the soak's invariants).
+    Game& game() { return game_; }
 
 private:
     struct Target;  // what a NAME or NAME.PROP refers to
