@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.h"
+#include "input_checks.h"
 
 namespace {
 
@@ -13,6 +14,24 @@ std::string executableFolder(const char* argv0) {
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) self = std::filesystem::absolute(argv0, ec);
     return self.parent_path().string();
+}
+
+// Reads one line into `line`, at most `cap` bytes of it. Returns false at the end of the input; `tooLong` tells a
+// line that went past the cap, of which nothing more is read.
+bool readLine(std::istream& in, std::string& line, std::size_t cap, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        if (c == '\n') return true;
+        if (line.size() == cap) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 }  // namespace
@@ -40,7 +59,13 @@ int main(int argc, char** argv) {
     valdoria::console::Console console(std::cout, executableFolder(argv[0]));
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (readLine(in, line, valdoria::console::kMaxLineBytes, tooLong)) {
+        if (tooLong) {  // no command is that long: the input is not a command file, and reading stops
+            console.inputError(++number, "line longer than " + std::to_string(valdoria::console::kMaxLineBytes) +
+                                             " bytes; reading stops");
+            break;
+        }
         if (!console.runLine(++number, line)) break;
     }
     console.finish();

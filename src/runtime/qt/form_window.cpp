@@ -495,3 +495,11 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace valdoria::qt
+
+#if defined(__SANITIZE_ADDRESS__)
+// In a build with the address sanitizer, leaks of system libraries that are not the game's: the font configuration
+// library keeps caches it never frees once Qt has asked it for fonts, and the D-Bus library keeps a block from the
+// session bus connection Qt makes at start. Defined beside the window code, which every program showing or drawing a
+// window links, so that the game itself gets it as well as the console and the tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+#endif
