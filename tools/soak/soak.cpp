@@ -328,6 +328,7 @@ private:
     void newBattle() {
         ++figures_.battles;
         battleStart_ = now();
+        lastTurn_ = now();  // New Game and the other new encounters empty the party's gauges: the wait starts again
         battleOn_ = true;
         attacking_ = dice_.chance(0.3);
     }
