@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/runtime_dir.h"
 
 namespace valdoria::qt {
 
@@ -17,6 +18,7 @@ namespace {
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    provideRuntimeDir();
     static int argc = 1;
     static char name[] = "valdoria-render";
     static char* argv[] = {name, nullptr};
