@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <algorithm>
 #include <cmath>
 
 namespace valdoria::qt {
@@ -262,7 +263,11 @@ private:
 
 }  // namespace
 
-int toPixels(double twips, int scale) { return static_cast<int>(std::lround(twips * scale / rt::kTwipsPerPixel)); }
+// A size or place written from outside (the console's `set`) may be any finite number: held to a million pixels
+// either way, far beyond any screen, so that it always fits an int.
+int toPixels(double twips, int scale) {
+    return static_cast<int>(std::lround(std::clamp(twips * scale / rt::kTwipsPerPixel, -1e6, 1e6)));
+}
 
 QPixmap scaledPicture(const rt::Picture& picture, int scale) {
     static QHash<QString, QPixmap> cache;
