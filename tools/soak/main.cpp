@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(out, ec)) {
+        std::cerr << "valdoria-soak: " << out << " is no folder\n";
+        return 2;
     }
 
     auto started = std::chrono::steady_clock::now();
