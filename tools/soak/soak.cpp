@@ -65,6 +65,12 @@ public:
     Run(uint32_t gameSeed, const std::string& header, const std::string& scriptPath, Dice& dice, Figures& figures)
         : console_(out_, "."), dice_(dice), figures_(figures), path_(scriptPath) {
         file_.open(path_, std::ios::trunc);
+        for (rt::Form* f : game().rt.forms()) {  // every window's timers exist for the whole run, loaded or not
+            for (rt::Timer* t : f->timers()) {
+                if (t != &game().frmAttack.Timer1) battleClock_.push_back(t);
+            }
+        }
+        numericCells_ = numericCells();
         record(header);
         send("seed " + std::to_string(gameSeed));
         send("start");
@@ -309,10 +315,8 @@ private:
 
     int64_t nextTick() {
         int64_t next = INT64_MAX;
-        for (rt::Form* f : game().rt.forms()) {
-            for (rt::Timer* t : f->timers()) {
-                if (t != &game().frmAttack.Timer1 && t->armed()) next = std::min(next, t->due());
-            }
+        for (rt::Timer* t : battleClock_) {
+            if (t->armed()) next = std::min(next, t->due());
         }
         return next;
     }
@@ -381,7 +385,7 @@ private:
         winWasShown_ = winShown;
 
         // Every numeric cell holds a decimal integer.
-        for (rt::Label* cell : numericCells()) {
+        for (rt::Label* cell : numericCells_) {
             const std::string& text = cell->caption();
             if (!isWholeNumberText(text)) {
                 return Violation{nameOf(*cell) + " holds \"" + text + "\", not a whole number",
@@ -465,6 +469,8 @@ private:
     std::optional<Violation> refused_;
     bool lastIgnored_ = false;
 
+    std::vector<rt::Timer*> battleClock_;  // every timer but the command window's 1 ms name timer
+    std::vector<rt::Label*> numericCells_;
     std::deque<bool> answers_;  // every answer queued, Yes or No
     int questionsSeen_ = 0;
     bool defeatOwed_ = true;    // the user has stood since the last question
