@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
         if (result.violation && !keepGoing) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("total: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %d broken, %.1f s\n",
+    std::printf("total: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %d broken, %.1f s\n"
+                "longest wait for a turn %.2f s, longest battle fought by attacking %.1f s\n",
                 static_cast<double>(total.virtualMs) / 3.6e6, total.games, total.battles, total.victories,
-                total.defeats, broken, wall);
+                total.defeats, broken, wall, static_cast<double>(total.longestTurnWaitMs) / 1000.0,
+                static_cast<double>(total.longestAttackedBattleMs) / 1000.0);
     return broken == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "soak.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -22,6 +23,8 @@ Figures& Figures::operator+=(const Figures& o) {
     defeats += o.defeats;
     lines += o.lines;
     events += o.events;
+    longestTurnWaitMs = std::max(longestTurnWaitMs, o.longestTurnWaitMs);
+    longestAttackedBattleMs = std::max(longestAttackedBattleMs, o.longestAttackedBattleMs);
     return *this;
 }
 
@@ -431,9 +434,12 @@ private:
         // Liveness: while the user stands and neither the question nor the victory window is up, a turn comes.
         bool userStands = num(m.lbluserlife) > 0 && num(m.lblyourdead) > 0;
         if (userStands) defeatOwed_ = true;
-        if (!m.shown() || winShown || !userStands || g.frmAttack.shown()) {
-            lastTurn_ = now();
-        } else if (now() - lastTurn_ > kTurnWithinMs) {
+        if (!m.shown() || winShown || !userStands || g.frmAttack.shown()) lastTurn_ = now();
+        figures_.longestTurnWaitMs = std::max(figures_.longestTurnWaitMs, now() - lastTurn_);
+        if (battleOn_ && attacking_) {
+            figures_.longestAttackedBattleMs = std::max(figures_.longestAttackedBattleMs, now() - battleStart_);
+        }
+        if (now() - lastTurn_ > kTurnWithinMs) {
             return Violation{"no command window for " + std::to_string(now() - lastTurn_) +
                                  " ms while the user stands",
                              "expect frmAttack.Visible true"};

@@ -14,6 +14,8 @@ struct Figures {
     long long defeats = 0;
     long long lines = 0;      // console lines written
     long long events = 0;     // lines and battle-clock steps, each followed by the invariant checks
+    int64_t longestTurnWaitMs = 0;       // the longest wait for a command window (the rule allows 10 s)
+    int64_t longestAttackedBattleMs = 0; // the longest battle fought by attacking (the rule allows 10 min)
 
     Figures& operator+=(const Figures& o);
 };
