@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what the build and the tests need, builds, and runs every test with CTest.
-# The unit and scenario tests run a second time in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit and scenario tests, and 24 virtual hours of random play (valdoria-soak), run a second time in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=common.sh
@@ -20,9 +21,9 @@ status=0
 build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo || exit 1
 build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVALDORIA_SANITIZE=ON -DVALDORIA_BENCH=OFF || exit 1
 
-echo "== Unit and scenario tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Unit and scenario tests and a day of random play under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest -L 'unit|scenario' --output-on-failure -j"$jobs") || status=1
+    ctest -L 'unit|scenario|soak' --output-on-failure -j"$jobs") || status=1
 
 echo "== All tests"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs") || status=1

@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/runtime_dir.h"
 #include "windows/game.h"
 #ifdef VALDORIA_HAVE_SOUND
 #include "sound/fluid_midi.h"
@@ -31,11 +32,23 @@ bool displayConfigured() {
 bool startingUp = true;
 QStringList heldMessages;
 
+// What the player set, and Qt's own reason for failing: its held warnings, or else the first line of its fatal error.
+QString startFailure(const QString& fatal) {
+    QStringList said;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name)) said << QString::fromLatin1(name) + "=" + qEnvironmentVariable(name);
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) said.prepend("no DISPLAY");
+    QStringList reasons;
+    for (const QString& held : heldMessages) reasons << held.simplified();
+    if (reasons.isEmpty()) reasons << fatal.section('\n', 0, 0).simplified();
+    return said.join(", ") + "; Qt: " + reasons.join("; ");
+}
+
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg && startingUp) {
         std::fprintf(stderr, "no display found: could not open the window system (%s); %s\n",
-                     qgetenv("DISPLAY").isEmpty() ? "no DISPLAY" : ("DISPLAY=" + qgetenv("DISPLAY")).constData(),
-                     kNoDisplayAdvice);
+                     startFailure(message).toLocal8Bit().constData(), kNoDisplayAdvice);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -85,6 +98,7 @@ int main(int argc, char** argv) {
     // game redraws a few small gauges at a time, and shared memory would make every redraw of the same spot
     // wait for the server to answer first (an extra wake-up on each gauge tick).
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    valdoria::qt::provideRuntimeDir();
     try {
         qInstallMessageHandler(startupMessages);
         QApplication app(argc, argv);

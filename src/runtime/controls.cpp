@@ -1,6 +1,8 @@
 #include "runtime/controls.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "runtime/convert.h"
 #include "runtime/form.h"
@@ -21,7 +23,16 @@ std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;  // "nan", "inf": no size, index or time is one
     return value;
+}
+
+std::optional<int> parseInt(std::string_view text) {
+    auto n = parseNumber(text);
+    if (!n || *n != std::trunc(*n) || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*n);
 }
 
 namespace {
@@ -276,16 +287,18 @@ std::optional<std::string> ComboBox::getProperty(std::string_view prop) {
     if (prop.starts_with("List(") && prop.ends_with(")")) {
         auto n = parseNumber(prop.substr(5, prop.size() - 6));
         if (!n) return std::nullopt;
-        return list(static_cast<int>(*n));
+        double index = std::trunc(*n);
+        bool fits = index >= std::numeric_limits<int>::min() && index <= std::numeric_limits<int>::max();
+        return list(fits ? static_cast<int>(index) : -1);  // far outside the list: no entry, as any index outside
     }
     return Control::getProperty(prop);
 }
 
 SetError ComboBox::setProperty(std::string_view prop, std::string_view value) {
     if (prop == "ListIndex") {
-        auto n = parseNumber(value);
-        if (!n || *n != static_cast<int>(*n) || *n < -1 || *n >= listCount()) return wrongKind(prop, value);
-        setListIndex(static_cast<int>(*n));
+        auto n = parseInt(value);
+        if (!n || *n < -1 || *n >= listCount()) return wrongKind(prop, value);
+        setListIndex(*n);
         return std::nullopt;
     }
     if (prop == "Text") {
@@ -362,9 +375,9 @@ std::optional<std::string> Timer::getProperty(std::string_view prop) {
 
 SetError Timer::setProperty(std::string_view prop, std::string_view value) {
     if (prop == "Interval") {
-        auto n = parseNumber(value);
-        if (!n || *n < 0 || *n != static_cast<int>(*n)) return wrongKind(prop, value);
-        setInterval(static_cast<int>(*n));
+        auto n = parseInt(value);
+        if (!n || *n < 0) return wrongKind(prop, value);
+        setInterval(*n);
         return std::nullopt;
     }
     return Control::setProperty(prop, value);

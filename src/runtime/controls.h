@@ -347,6 +347,7 @@ private:
 // How properties print: booleans "true"/"false", numbers in their shortest decimal form.
 std::string boolText(bool v);
 std::optional<bool> parseBool(std::string_view text);
-std::optional<double> parseNumber(std::string_view text);
+std::optional<double> parseNumber(std::string_view text);  // a finite decimal number, or nothing
+std::optional<int> parseInt(std::string_view text);         // a whole number that fits an int, or nothing
 
 }  // namespace valdoria::rt

@@ -106,6 +106,25 @@ void silenceAlsa(const Fluid& fluid) {
     }
 }
 
+void dropGLibMessage(const char*, int, const char*, void*) {}
+
+// A SoundFont with a right header and a broken body: FluidSynth's own loader refuses it and then offers it to the
+// instrument-patch library's loader, which trips a GLib assertion on stderr over the file it cannot read either.
+// GLib's messages of the default domain (all but errors) are dropped while the SoundFont loads. GLib is looked up at
+// run time, as ALSA is: it comes with FluidSynth.
+int loadSoundFontQuietly(const Fluid& fluid, fluid_synth_t* synth, const char* path) {
+    using Handler = void (*)(const char*, int, const char*, void*);
+    using SetHandler = unsigned (*)(const char*, int, Handler, void*);
+    using RemoveHandler = void (*)(const char*, unsigned);
+    constexpr int kAllButErrors = 0x08 | 0x10 | 0x20 | 0x40 | 0x80;  // critical, warning, message, info, debug
+    auto set = reinterpret_cast<SetHandler>(::dlsym(fluid.library, "g_log_set_handler"));
+    auto remove = reinterpret_cast<RemoveHandler>(::dlsym(fluid.library, "g_log_remove_handler"));
+    unsigned handler = set && remove ? set(nullptr, kAllButErrors, dropGLibMessage, nullptr) : 0;
+    int result = fluid.fluid_synth_sfload(synth, path, 1);
+    if (handler) remove(nullptr, handler);
+    return result;
+}
+
 // Reads a file that may be a Standard MIDI File; nothing for a missing, empty, oversized or non-MIDI file.
 std::optional<std::vector<char>> readMidiFile(const std::string& fileName) {
     std::error_code ec;
@@ -214,7 +233,7 @@ struct MidiEngine::State {
         }
         fluid_synth_t* fresh = fluid->new_fluid_synth(settings);
         if (!fresh) return false;
-        if (fluid->fluid_synth_sfload(fresh, soundFont.c_str(), 1) == FLUID_FAILED || quitRequested()) {
+        if (loadSoundFontQuietly(*fluid, fresh, soundFont.c_str()) == FLUID_FAILED || quitRequested()) {
             fluid->delete_fluid_synth(fresh);
             return false;
         }

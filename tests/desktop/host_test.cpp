@@ -400,6 +400,29 @@ public:
                     .controlBox = false, .position = rt::StartPosition::Manual, .left = 150000, .top = 150000}) {}
 };
 
+// A centred window larger than the offscreen platform's 800 x 600 screen, as the battle window is on a 640 x 480 one.
+class HugeWindow : public rt::Form {
+public:
+    HugeWindow(rt::Runtime& runtime, rt::StartPosition position)
+        : rt::Form(runtime, "frmHuge",
+                   {.caption = "Huge", .width = 20000, .height = 15000, .border = rt::Border::FixedSingle,
+                    .controlBox = false, .position = position}) {}
+};
+
+TEST(DesktopHostPlacement, ACentredWindowLargerThanTheScreenKeepsItsTopLeftCornerOnIt) {
+    for (rt::StartPosition position : {rt::StartPosition::CenterScreen, rt::StartPosition::CenterOwner}) {
+        DesktopHost host;
+        rt::Runtime runtime{host};
+        HugeWindow huge{runtime, position};
+        host.attach(runtime);
+        host.run([&] { huge.show(); });
+        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect placed = host.windowOf(huge)->frameGeometry();
+        ASSERT_GT(placed.width(), area.width());
+        EXPECT_EQ(placed.topLeft(), area.topLeft()) << placed.x() << "," << placed.y();
+    }
+}
+
 TEST(DesktopHostPlacement, AWindowPlacedBeyondTheScreenIsPulledBackInside) {
     DesktopHost host;
     rt::Runtime runtime{host};

@@ -145,21 +145,30 @@ TEST(NoSoundFont, CommandsReturnAtOnceAndStaySilent) {
     std::filesystem::remove_all(dir);
 }
 
+// A file that is no SoundFont at all, and one with a SoundFont's header over a broken body (which FluidSynth hands
+// on to another library's loader after its own refuses it).
 TEST(NoSoundFont, AFileThatIsNoSoundFontIsRefusedQuietly) {
-    const auto dir = scratchDir("not-a-soundfont");
-    writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
-    writeBytes(dir / "fake.sf2", pieceBytes("Battle.mid"));
-    const std::string fake = (dir / "fake.sf2").string();
-    ScopedEnv soundFont("VALDORIA_SOUNDFONT", fake.c_str());
-    ::testing::internal::CaptureStderr();
-    auto engine = MidiEngine::create(Output::Manual);
-    auto device = engine->makeDevice();
-    driveLikeTheGame(*device, (dir / "Battle.mid").string());
-    engine->waitIdle();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(engine->ready());
-    EXPECT_EQ(renderRms(*engine, 0.5), 0.0);
-    std::filesystem::remove_all(dir);
+    std::vector<std::uint8_t> brokenBody{'R', 'I', 'F', 'F', 0x04, 0x10, 0, 0, 's', 'f', 'b', 'k'};
+    for (int i = 0; i < 4096; ++i) brokenBody.push_back(static_cast<std::uint8_t>(i * 7919 + 13));
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {{"a MIDI file", pieceBytes("Battle.mid")},
+                                                                       {"a broken body", brokenBody}};
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const auto dir = scratchDir("not-a-soundfont");
+        writeBytes(dir / "Battle.mid", pieceBytes("Battle.mid"));
+        writeBytes(dir / "fake.sf2", bytes);
+        const std::string fake = (dir / "fake.sf2").string();
+        ScopedEnv soundFont("VALDORIA_SOUNDFONT", fake.c_str());
+        ::testing::internal::CaptureStderr();
+        auto engine = MidiEngine::create(Output::Manual);
+        auto device = engine->makeDevice();
+        driveLikeTheGame(*device, (dir / "Battle.mid").string());
+        engine->waitIdle();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(engine->ready());
+        EXPECT_EQ(renderRms(*engine, 0.5), 0.0);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // The SoundFont is a pipe that nobody writes to yet, so the worker cannot get past loading it: every

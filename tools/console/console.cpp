@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "input_checks.h"
 #include "runtime/convert.h"
 #ifdef VALDORIA_HAVE_RENDER
 #include "desktop_driver.h"
@@ -99,7 +100,13 @@ void Console::ignored(const std::string& name, const std::string& why) {
 
 void Console::error(const std::string& message) {
     ++failed_;
-    out_ << "ERROR line " << line_ << ": " << message << '\n';
+    out_ << "ERROR line " << line_ << ": " << echo(message) << '\n';
+}
+
+void Console::inputError(int lineNumber, const std::string& message) {
+    line_ = lineNumber;
+    error(message);
+    out_.flush();
 }
 
 void Console::runEvent(const std::function<void()>& event) {
@@ -129,9 +136,9 @@ bool Console::runLine(int lineNumber, std::string_view raw) {
     if (command == "quit") return false;
     if (command == "start") cmdStart();
     else if (command == "seed") {
-        auto n = parseWhole(trim(args));
-        if (!n) error("seed needs a whole number");
-        else game_.rt.rng().seed(static_cast<uint32_t>(*n));
+        auto n = parseSeed(trim(args));
+        if (!n) error("seed needs a whole number from 0 to 4294967295");
+        else game_.rt.rng().seed(*n);
     } else if (command == "rnd") cmdRnd(args);
     else if (command == "answer") {
         std::string_view a = trim(args);
@@ -459,8 +466,8 @@ void Console::cmdExpect(std::string_view args) {
 
 void Console::cmdAdvance(std::string_view args) {
     auto ms = parseWhole(trim(args));
-    if (!ms || *ms < 0) {
-        error("advance needs a whole number of milliseconds");
+    if (auto refusal = advanceRefusal(ms, game_.rt.now())) {
+        error(*refusal);
         return;
     }
 #ifdef VALDORIA_HAVE_RENDER
@@ -475,8 +482,8 @@ void Console::cmdTick(std::string_view args) {
     long long times = 1;
     if (!trim(rest).empty()) {
         auto n = parseWhole(trim(rest));
-        if (!n || *n < 0) {
-            error("tick count must be a whole number");
+        if (auto refusal = tickRefusal(n)) {
+            error(*refusal);
             return;
         }
         times = *n;
@@ -494,16 +501,20 @@ void Console::cmdTick(std::string_view args) {
 void Console::cmdRender(std::string_view args) {
     std::string_view file;
     std::string_view name = firstWord(trim(args), file);
-    file = trim(file);
+    const std::string path = valueText(trim(file));  // `""` is the empty text here too: no file named so
     Target target;
     if (!resolve(name, false, target)) return;
-    if (target.kind != Target::Window || file.empty()) {
+    if (target.kind != Target::Window || path.empty()) {
         error("render takes a window and a file");
+        return;
+    }
+    if (path.find('\0') != std::string::npos) {
+        error("the file name " + path + " holds a NUL byte");
         return;
     }
 #ifdef VALDORIA_HAVE_RENDER
     std::optional<std::string> failure;
-    runEvent([&] { failure = qt::renderFormToPng(*target.form, std::string(file)); });
+    runEvent([&] { failure = qt::renderFormToPng(*target.form, path); });
     if (failure) error(*failure);
 #else
     error("this console is built without the desktop host and cannot render");

@@ -32,6 +32,10 @@ public:
     // The closing line "N passed, M failed".
     void finish();
     int failed() const { return failed_; }
+    // An input line that cannot be taken as a command at all (too long): an error of that line.
+    void inputError(int lineNumber, const std::string& message);
+    // The game being driven, for tools that watch it between commands (the soak's invariants).
+    Game& game() { return game_; }
 
 private:
     struct Target;  // what a NAME or NAME.PROP refers to

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "input_checks.h"
 #include "runtime/data_folder.h"
 
 #ifndef VALDORIA_VERSION
@@ -43,6 +44,24 @@ bool parseScreen(std::string_view text, valdoria::console::ConsoleMode& mode) {
         return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= 1 && out <= 100000;
     };
     return whole(text.substr(0, x), mode.screenWidth) && whole(text.substr(x + 1), mode.screenHeight);
+}
+
+// Reads one line into `line`, at most `cap` bytes of it. Returns false at the end of the input; `tooLong` tells a
+// line that went past the cap, of which nothing more is read.
+bool readLine(std::istream& in, std::string& line, std::size_t cap, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        if (c == '\n') return true;
+        if (line.size() == cap) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 }  // namespace
@@ -98,7 +117,13 @@ int main(int argc, char** argv) {
     valdoria::console::Console console(std::cout, dataFolder, mode);
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (readLine(in, line, valdoria::console::kMaxLineBytes, tooLong)) {
+        if (tooLong) {  // no command is that long: the input is not a command file, and reading stops
+            console.inputError(++number, "line longer than " + std::to_string(valdoria::console::kMaxLineBytes) +
+                                             " bytes; reading stops");
+            break;
+        }
         if (!console.runLine(++number, line)) break;
     }
     console.finish();

@@ -253,6 +253,16 @@ void DesktopHost::dropWindow(rt::Form& form) {
     windows_.erase(it);
 }
 
+namespace {
+
+// A centred window larger than the screen keeps its top-left corner (its title and menu bar) on the screen, so
+// that it can still be used and left without a window manager; its right and bottom part go off screen instead.
+QPoint topLeftOn(const QRect& area, QPoint at) {
+    return {std::max(at.x(), area.left()), std::max(at.y(), area.top())};
+}
+
+}  // namespace
+
 void DesktopHost::placeWindow(FormWindow& window) {
     const rt::FormDesign& design = window.form().design();
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -284,13 +294,13 @@ void DesktopHost::placeWindow(FormWindow& window) {
         case rt::StartPosition::CenterOwner: {
             QWidget* owner = window.form().owner() ? windowOf(*window.form().owner()) : activeGameWindow();
             if (owner && owner != &window) {
-                window.move(owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+                window.move(topLeftOn(area, owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2)));
                 break;
             }
             [[fallthrough]];
         }
         case rt::StartPosition::CenterScreen:
-            window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+            window.move(topLeftOn(area, area.center() - QPoint(size.width() / 2, size.height() / 2)));
             break;
     }
 }

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -364,7 +365,11 @@ private:
 
 }  // namespace
 
-int toPixels(double twips, int scale) { return static_cast<int>(std::lround(twips * scale / rt::kTwipsPerPixel)); }
+// A size or place written from outside (the console's `set`) may be any finite number: held to a million pixels
+// either way, far beyond any screen, so that it always fits an int.
+int toPixels(double twips, int scale) {
+    return static_cast<int>(std::lround(std::clamp(twips * scale / rt::kTwipsPerPixel, -1e6, 1e6)));
+}
 
 QPixmap loadScaledPicture(const rt::Picture& picture, int scale) {
     QImage image(qs(picture.resource));
@@ -636,3 +641,11 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 }  // namespace valdoria::qt
+
+#if defined(__SANITIZE_ADDRESS__)
+// In a build with the address sanitizer, leaks of system libraries that are not the game's: the font configuration
+// library keeps caches it never frees once Qt has asked it for fonts, and the D-Bus library keeps a block from the
+// session bus connection Qt makes at start. Defined beside the window code, which every program showing or drawing a
+// window links, so that the game itself gets it as well as the console and the tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+#endif

@@ -1,9 +1,14 @@
 #include "runtime/qt/render.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPixmap>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/runtime_dir.h"
 
 namespace valdoria::qt {
 
@@ -13,12 +18,32 @@ namespace {
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    provideRuntimeDir();
     static int argc = 1;
     static char name[] = "valdoria-render";
     static char* argv[] = {name, nullptr};
     // Kept to the end of the process on purpose: Qt cannot take an application down during the program's exit.
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+}
+
+// Written with the C library rather than through Qt, so that a failure says why.
+std::optional<std::string> writePng(const QPixmap& picture, const std::string& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) return "could not encode the picture for " + path;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return "could not write " + path + ": " + std::strerror(errno);
+    bool written = std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), file) ==
+                   static_cast<std::size_t>(png.size());
+    int writeError = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) return "could not write " + path + ": " + std::strerror(writeError);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -33,14 +58,7 @@ std::optional<std::string> renderFormToPng(rt::Form& form, const std::string& pa
     window.ensurePolished();
     QPixmap picture = window.grab();
     if (picture.isNull()) return "could not draw " + form.name();
-    if (!picture.save(QString::fromStdString(path), "PNG")) return "could not write " + path;
-    return std::nullopt;
+    return writePng(picture, path);
 }
 
 }  // namespace valdoria::qt
-
-#if defined(__SANITIZE_ADDRESS__)
-// In a build with the address sanitizer: the system's font configuration library keeps caches it never frees
-// once Qt has asked it for fonts; those are not the game's leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif

@@ -1,0 +1,93 @@
+// valdoria-soak: plays random games from seeds for hours of virtual time and checks the game's invariants after
+// every event. On a broken invariant it leaves a console script that replays it and exits with status 1.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "soak.h"
+
+namespace {
+
+void usage() {
+    std::cerr << "usage: valdoria-soak [--hours H] [--seeds N] [--seed FIRST] [--out FOLDER] [--keep-going]\n"
+                 "  --hours H     virtual hours of play per seed (default 24)\n"
+                 "  --seeds N     how many seeds, from FIRST on (default 1)\n"
+                 "  --seed FIRST  the first seed (default 1)\n"
+                 "  --out FOLDER  where the script of a broken run is written (default: the current folder)\n"
+                 "  --keep-going  go on with the next seed after a broken run\n";
+}
+
+bool parse(std::string_view text, double lo, double hi, double& value) {
+    char* end = nullptr;
+    std::string s(text);
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !(v >= lo && v <= hi)) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double hours = 24, seeds = 1, first = 1;
+    std::string out = ".";
+    bool keepGoing = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--keep-going") {
+            keepGoing = true;
+        } else if (arg == "--hours" && hasValue && parse(argv[i + 1], 0, 24 * 365, hours)) {
+            ++i;
+        } else if (arg == "--seeds" && hasValue && parse(argv[i + 1], 1, 1e6, seeds) && seeds == static_cast<int>(seeds)) {
+            ++i;
+        } else if (arg == "--seed" && hasValue && parse(argv[i + 1], 0, 4294967295.0, first) &&
+                   first == static_cast<double>(static_cast<uint32_t>(first))) {
+            ++i;
+        } else if (arg == "--out" && hasValue) {
+            out = argv[++i];
+        } else {
+            usage();
+            return 2;
+        }
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(out, ec)) {
+        std::cerr << "valdoria-soak: " << out << " is no folder\n";
+        return 2;
+    }
+
+    auto started = std::chrono::steady_clock::now();
+    valdoria::soak::Figures total;
+    int broken = 0;
+    for (int n = 0; n < static_cast<int>(seeds); ++n) {
+        auto seed = static_cast<uint32_t>(static_cast<uint64_t>(first) + static_cast<uint64_t>(n));
+        std::string script = out + "/soak-seed-" + std::to_string(seed) + ".txt";
+        auto result = valdoria::soak::playSeed(seed, hours, script);
+        total += result.figures;
+        const auto& f = result.figures;
+        std::printf("seed %u: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %lld lines, "
+                    "%lld events: %s\n",
+                    seed, static_cast<double>(f.virtualMs) / 3.6e6, f.games, f.battles, f.victories, f.defeats,
+                    f.lines, f.events, result.violation ? "BROKEN" : "ok");
+        if (result.violation) {
+            ++broken;
+            std::printf("  %s\n  script: %s (%s)\n", result.violation->message.c_str(), script.c_str(),
+                        result.replayReproduces ? "replays to the same failure" : "DOES NOT REPLAY the failure");
+        }
+        std::fflush(stdout);
+        if (result.violation && !keepGoing) break;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("total: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %d broken, %.1f s\n"
+                "longest wait for a turn %.2f s, longest battle fought by attacking %.1f s\n",
+                static_cast<double>(total.virtualMs) / 3.6e6, total.games, total.battles, total.victories,
+                total.defeats, broken, wall, static_cast<double>(total.longestTurnWaitMs) / 1000.0,
+                static_cast<double>(total.longestAttackedBattleMs) / 1000.0);
+    return broken == 0 ? 0 : 1;
+}
