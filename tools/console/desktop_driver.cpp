@@ -289,7 +289,11 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
     if (auto ignored = open(combo)) return ignored;
     auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
     QAbstractItemView* view = widget->view();
-    QRect item = view->visualRect(view->model()->index(index, widget->modelColumn()));
+    // A long list shows part of its entries: the player scrolls the entry into view first.
+    QModelIndex entry = view->model()->index(index, widget->modelColumn());
+    view->scrollTo(entry);
+    QCoreApplication::processEvents();
+    QRect item = view->visualRect(entry) & view->viewport()->rect();
     QWidget* popup = view->window();
     if (item.isEmpty() || !popup->windowHandle()) return "shows no entry " + std::to_string(index);
     QPoint at = view->viewport()->mapTo(popup, centreOf(item));

@@ -13,7 +13,8 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: valdoria-soak [--hours H] [--seeds N] [--seed FIRST] [--out FOLDER] [--keep-going]\n"
+    std::cerr << "usage: valdoria-soak [--desktop] [--hours H] [--seeds N] [--seed FIRST] [--out FOLDER] [--keep-going]\n"
+                 "  --desktop     play through the real widgets on Qt's offscreen platform, as valdoria-console --desktop\n"
                  "  --hours H     virtual hours of play per seed (default 24)\n"
                  "  --seeds N     how many seeds, from FIRST on (default 1)\n"
                  "  --seed FIRST  the first seed (default 1)\n"
@@ -36,11 +37,14 @@ int main(int argc, char** argv) {
     double hours = 24, seeds = 1, first = 1;
     std::string out = ".";
     bool keepGoing = false;
+    valdoria::console::ConsoleMode mode;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--keep-going") {
             keepGoing = true;
+        } else if (arg == "--desktop" && valdoria::console::Console::canShowDesktop()) {
+            mode.desktop = true;
         } else if (arg == "--hours" && hasValue && parse(argv[i + 1], 0, 24 * 365, hours)) {
             ++i;
         } else if (arg == "--seeds" && hasValue && parse(argv[i + 1], 1, 1e6, seeds) && seeds == static_cast<int>(seeds)) {
@@ -68,7 +72,7 @@ int main(int argc, char** argv) {
     for (int n = 0; n < static_cast<int>(seeds); ++n) {
         auto seed = static_cast<uint32_t>(static_cast<uint64_t>(first) + static_cast<uint64_t>(n));
         std::string script = out + "/soak-seed-" + std::to_string(seed) + ".txt";
-        auto result = valdoria::soak::playSeed(seed, hours, script);
+        auto result = valdoria::soak::playSeed(seed, hours, script, mode);
         total += result.figures;
         const auto& f = result.figures;
         std::printf("seed %u: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %lld lines, "

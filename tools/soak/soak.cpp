@@ -65,8 +65,9 @@ std::string nameOf(const rt::Control& c) { return c.form().name() + "." + c.full
 // Every action is a console line; the same lines, replayed by valdoria-console, play the same game.
 class Run {
 public:
-    Run(uint32_t gameSeed, const std::string& header, const std::string& scriptPath, Dice& dice, Figures& figures)
-        : console_(out_, "."), dice_(dice), figures_(figures), path_(scriptPath) {
+    Run(uint32_t gameSeed, const std::string& header, const std::string& scriptPath, Dice& dice, Figures& figures,
+        const console::ConsoleMode& mode)
+        : console_(out_, ".", mode), dice_(dice), figures_(figures), path_(scriptPath) {
         file_.open(path_, std::ios::trunc);
         for (rt::Form* f : game().rt.forms()) {  // every window's timers exist for the whole run, loaded or not
             for (rt::Timer* t : f->timers()) {
@@ -490,9 +491,9 @@ private:
 };
 
 // Replays a script on a fresh console: it reproduces when only its last line fails.
-bool replayFailsAtLastLine(const std::vector<std::string>& script) {
+bool replayFailsAtLastLine(const std::vector<std::string>& script, const console::ConsoleMode& mode) {
     std::ostringstream out;
-    console::Console console(out, ".");
+    console::Console console(out, ".", mode);
     for (size_t i = 0; i < script.size(); ++i) {
         console.runLine(static_cast<int>(i + 1), script[i]);
         bool last = i + 1 == script.size();
@@ -508,21 +509,23 @@ uint32_t gameSeed(uint32_t seed, long long game) {
 
 }  // namespace
 
-SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath) {
+SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath, const console::ConsoleMode& mode) {
     SeedResult result;
     Dice dice(seed);
     const auto budget = static_cast<int64_t>(hours * 3'600'000.0);
     while (result.figures.virtualMs < budget) {
         long long index = result.figures.games++;
         uint32_t s = gameSeed(seed, index);
-        Run run(s, "# valdoria-soak --seed " + std::to_string(seed) + ": game " + std::to_string(index + 1),
-                scriptPath, dice, result.figures);
+        std::string header = "# valdoria-soak" + std::string(mode.desktop ? " --desktop" : "") + " --seed " +
+                             std::to_string(seed) + ": game " + std::to_string(index + 1);
+        if (mode.desktop) header += "; replay with valdoria-console --desktop";
+        Run run(s, header, scriptPath, dice, result.figures, mode);
         auto violation = run.play(budget - result.figures.virtualMs);
         result.figures.virtualMs += std::max<int64_t>(run.now(), 1);
         if (violation) {
             run.writeViolation(*violation);
             result.violation = violation;
-            result.replayReproduces = replayFailsAtLastLine(run.script(*violation));
+            result.replayReproduces = replayFailsAtLastLine(run.script(*violation), mode);
             return result;
         }
     }

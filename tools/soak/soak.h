@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "console.h"
+
 namespace valdoria::soak {
 
 // What one seed's play added up to.
@@ -34,7 +36,9 @@ struct SeedResult {
 
 // Plays `hours` of virtual time from `seed` as a restless player, game after game, through the console's command
 // lines. The current game's script is kept in `scriptPath` while it plays (so that a crash leaves it behind); it
-// is removed when the seed ends cleanly and completed with the failing `expect` on a violation.
-SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath);
+// is removed when the seed ends cleanly and completed with the failing `expect` on a violation. In desktop mode every
+// line goes through the real widgets (valdoria-console --desktop), and the script replays in that mode.
+SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath,
+                    const console::ConsoleMode& mode = {});
 
 }  // namespace valdoria::soak
