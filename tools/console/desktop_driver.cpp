@@ -21,6 +21,7 @@
 #include "runtime/convert.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/render.h"
 
 namespace valdoria::console {
 
@@ -44,28 +45,20 @@ void useOffscreenScreen(QSize screen) {
     }
 }
 
-// The offscreen platform says, each time, that it has no stacking or keyboard grab to offer, and Qt warns once that
-// no runtime folder is set: notices about the stand-in screen, not about the game. Everything else goes to stderr.
+// The offscreen platform says, each time, that it has no stacking or keyboard grab to offer: notices about the
+// stand-in screen, not about the game. Everything else goes to stderr.
 void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && (message.startsWith(QLatin1String("This plugin does not support")) ||
-                                 message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))) {
-        return;
-    }
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
     std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
 }
 
-// The application of the process, made as the game makes its own; kept to the end of the process, since Qt
-// cannot take an application down during the program's exit.
+// The application of the process on the offscreen screen, with the game's own settings.
 void makeApplication(QSize screen) {
     if (QCoreApplication::instance()) return;
     useOffscreenScreen(screen);
     qInstallMessageHandler(quietOffscreenNotices);
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    static int argc = 1;
-    static char name[] = "valdoria-console";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    qt::ensureApplication();
     QApplication::setStyle("Fusion");
 }
 
@@ -77,15 +70,6 @@ QRect visibleRect(QWidget* widget, QWidget* window) {
     }
     return r & window->rect();
 }
-
-bool holds(const QWidget* outer, const QWidget* inner) {
-    for (; inner; inner = inner->parentWidget()) {
-        if (inner == outer) return true;
-    }
-    return false;
-}
-
-QPoint centreOf(const QRect& r) { return QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2); }
 
 // A left click as the window system delivers it: to the window, at a point in it.
 void clickAt(QWidget* window, QPoint at) {
@@ -202,9 +186,9 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
     QRect area = visibleRect(widget, window);
     if (part) area &= part->translated(widget->mapTo(window, QPoint(0, 0)));
     if (area.isEmpty()) return cannotClick("no part of it is inside its window");
-    QPoint at = centreOf(area);
+    QPoint at = area.center();
     QWidget* there = window->childAt(at);
-    if (!holds(widget, there)) {
+    if (there != widget && !widget->isAncestorOf(there)) {
         const rt::Control* other = window->controlOf(there);
         return "is covered by " + (other ? other->form().name() + "." + other->fullName() : std::string("the window"));
     }
@@ -234,7 +218,7 @@ std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
                                                  : static_cast<QMenu*>(container)->actionGeometry(action);
         if (r.isEmpty()) return cannotClick(rt::unreachable::kHidden);
         QWidget* target = container == window->menuBar() ? static_cast<QWidget*>(window) : container;
-        QPoint at = container->mapTo(target, centreOf(r));
+        QPoint at = container->mapTo(target, r.center());
         clickAt(target, at);
         if (step != &item) {
             QMenu* menu = action->menu();
@@ -254,7 +238,7 @@ std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
     // The first point of the window's inside, from its middle outwards, that no control covers.
     QWidget* inside = window->inside();
     QRect area(inside->mapTo(window, QPoint(0, 0)), inside->size());
-    QPoint centre = centreOf(area);
+    QPoint centre = area.center();
     for (int step = 0; step < area.width() / 2 + area.height() / 2; step += 2) {
         for (QPoint at : {centre + QPoint(step, step), centre - QPoint(step, step), centre + QPoint(step, -step),
                           centre + QPoint(-step, step)}) {
@@ -296,10 +280,10 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
     QRect item = view->visualRect(entry) & view->viewport()->rect();
     QWidget* popup = view->window();
     if (item.isEmpty() || !popup->windowHandle()) return "shows no entry " + std::to_string(index);
-    QPoint at = view->viewport()->mapTo(popup, centreOf(item));
+    QPoint at = view->viewport()->mapTo(popup, item.center());
     // The pointer comes over the entry from its left end, as a player's hand does: a list whose popup opens over
     // the list itself takes no click until the pointer has moved on from where the list was opened.
-    QTest::mouseMove(popup->windowHandle(), view->viewport()->mapTo(popup, QPoint(item.left() + 2, centreOf(item).y())));
+    QTest::mouseMove(popup->windowHandle(), view->viewport()->mapTo(popup, QPoint(item.left() + 2, item.center().y())));
     clickAt(popup, at);
     impl_->settle();
     return std::nullopt;

@@ -12,20 +12,19 @@
 
 namespace valdoria::qt {
 
-namespace {
-
-// The headless console has no QApplication of its own: make one on the offscreen platform, kept for the run.
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     provideRuntimeDir();
     static int argc = 1;
-    static char name[] = "valdoria-render";
+    static char name[] = "valdoria-console";
     static char* argv[] = {name, nullptr};
     // Kept to the end of the process on purpose: Qt cannot take an application down during the program's exit.
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
 }
+
+namespace {
 
 // Written with the C library rather than through Qt, so that a failure says why.
 std::optional<std::string> writePng(const QPixmap& picture, const std::string& path) {

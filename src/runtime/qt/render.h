@@ -6,6 +6,10 @@
 
 namespace valdoria::qt {
 
+// For a program without a window of its own (the console): makes the process's QApplication, once, on the platform
+// QT_QPA_PLATFORM names (Qt's offscreen one when unset), and keeps it to the end of the process.
+void ensureApplication();
+
 // Draws a window as the desktop host shows it (its menu bar included) at scale 1 into a PNG file. Returns why
 // not on failure. Works without a screen: with no QApplication yet, one is made on Qt's offscreen platform.
 // Reads the window's state without loading it.
