@@ -68,9 +68,7 @@ void Control::markChanged() {
 }
 
 std::optional<std::string> Control::whyUnreachable() const {
-    if (!form_.shown()) return std::string(unreachable::kWindowNotShown);
-    const auto& modal = runtime().modalStack();
-    if (!modal.empty() && modal.back() != &form_) return std::string(unreachable::kBehindModal);
+    if (auto why = form_.whyUnreachable()) return why;
     for (const Control* c = this; c; c = c->container_) {
         if (!c->box_.visible) return std::string(unreachable::kHidden);
         if (!c->box_.enabled) return std::string(unreachable::kDisabled);

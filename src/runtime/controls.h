@@ -19,6 +19,8 @@ inline constexpr std::string_view kWindowNotShown = "its window is not shown";
 inline constexpr std::string_view kBehindModal = "a modal window is in front of it";
 inline constexpr std::string_view kHidden = "it is hidden";
 inline constexpr std::string_view kDisabled = "it is disabled";
+// The console's words for a click that does not reach: "cannot be clicked now: " and why.
+inline std::string cannotClick(std::string_view why) { return "cannot be clicked now: " + std::string(why); }
 }  // namespace unreachable
 
 class Form;

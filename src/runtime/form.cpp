@@ -65,6 +65,13 @@ void Form::showModal(Form* owner) {
     if (runtime_.ended()) throw ProgramEnd{};
 }
 
+std::optional<std::string> Form::whyUnreachable() const {
+    if (!shown()) return std::string(unreachable::kWindowNotShown);
+    const auto& modal = runtime_.modalStack();
+    if (!modal.empty() && modal.back() != this) return std::string(unreachable::kBehindModal);
+    return std::nullopt;
+}
+
 void Form::setCaption(std::string v) {
     ensureLoaded();
     caption_ = std::move(v);

@@ -79,6 +79,8 @@ public:
     // For the hosts.
     const FormDesign& design() const { return design_; }
     bool shown() const { return loaded_ && visible_; }
+    // Why a player's click cannot reach the window now (see rt::unreachable); nothing when it can.
+    std::optional<std::string> whyUnreachable() const;
     bool isModal() const { return modal_; }
     Form* owner() const { return owner_; }
     long loadSequence() const { return loadSeq_; }

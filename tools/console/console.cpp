@@ -38,7 +38,7 @@ std::optional<long long> parseWhole(std::string_view s) {
     return v;
 }
 
-std::string cannotClick(std::string_view why) { return "cannot be clicked now: " + std::string(why); }
+using rt::unreachable::cannotClick;
 
 std::string valueText(std::string_view value) { return value == "\"\"" ? std::string() : std::string(value); }
 
@@ -309,13 +309,8 @@ void Console::cmdClick(std::string_view name) {
 #endif
     if (target.kind == Target::Window) {
         rt::Form& form = *target.form;
-        const auto& modal = game_.rt.modalStack();
-        if (!form.shown()) {
-            ignored(target.name, cannotClick(rt::unreachable::kWindowNotShown));
-            return;
-        }
-        if (!modal.empty() && modal.back() != &form) {
-            ignored(target.name, cannotClick(rt::unreachable::kBehindModal));
+        if (auto why = form.whyUnreachable()) {
+            ignored(target.name, cannotClick(*why));
             return;
         }
         runEvent([&] {

@@ -27,7 +27,7 @@ namespace valdoria::console {
 
 namespace {
 
-std::string cannotClick(std::string_view why) { return "cannot be clicked now: " + std::string(why); }
+using rt::unreachable::cannotClick;
 
 // The offscreen platform takes its screens from a file; it is written once, before the application starts.
 void useOffscreenScreen(QSize screen) {

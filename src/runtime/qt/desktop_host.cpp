@@ -462,9 +462,7 @@ void DesktopHost::menuTriggered(rt::MenuItem& item) {
 }
 
 void DesktopHost::formClicked(rt::Form& form) {
-    if (!form.shown() || !form.onClick) return;
-    auto modal = runtime_ ? runtime_->modalStack() : std::vector<rt::Form*>{};
-    if (!modal.empty() && modal.back() != &form) return;
+    if (!form.onClick || form.whyUnreachable()) return;
     run([&form] { form.onClick(); });
 }
 
