@@ -3,6 +3,7 @@
 # written, a desktop mode ended by a signal or given an unwritable temporary folder.
 # usage: environment.sh CONSOLE [--desktop]
 console=$1
+export LC_ALL=C.UTF-8  # the system's own words below are English
 flags=$2
 mode=${flags:+desktop}; mode=${mode:-headless}
 fail() { echo "$mode: $1"; exit 1; }
