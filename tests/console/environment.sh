@@ -51,7 +51,9 @@ for target in full closed; do
     reason="Bad file descriptor"
   fi
   [ "$status" -eq 2 ] || fail "stdout $target: exit status $status, expected 2"
-  [ "$err" = "valdoria-console: cannot write to standard output: $reason" ] || fail "stdout $target: got: $err"
+  # (the first line: a sanitizer's summary may follow)
+  [ "$(printf '%s\n' "$err" | head -n 1)" = "valdoria-console: cannot write to standard output: $reason" ] ||
+    fail "stdout $target: got: $err"
 done
 
 [ -n "$flags" ] || { echo ok; exit 0; }
@@ -60,8 +62,9 @@ done
 # window's place on 1920x1080), and nothing is written there.
 for bad in "$tmp/missing" /dev/null; do
   out=$(printf 'seed 11\nstart\nclick frmBegin.lblBattle\nexpect frmMain.ScreenRect 482 21 954 1036\n' |
-        TMPDIR=$bad XDG_RUNTIME_DIR="$tmp/run" "$console" --desktop --screen 1920x1080 2>&1); status=$?
-  [ "$status" -eq 0 ] && [ "$out" = "1 passed, 0 failed" ] || fail "TMPDIR=$bad: status $status, got: $out"
+        TMPDIR=$bad XDG_RUNTIME_DIR="$tmp/run" "$console" --desktop --screen 1920x1080 2>"$tmp/err"); status=$?
+  [ "$status" -eq 0 ] && [ "$out" = "1 passed, 0 failed" ] ||
+    fail "TMPDIR=$bad: status $status, got: $out $(cat "$tmp/err")"
 done
 
 # Ended by a signal while it waits for its next line, it leaves nothing in the temporary folder.
