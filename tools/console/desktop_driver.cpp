@@ -16,7 +16,6 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -72,14 +71,9 @@ public:
 
 private:
     bool writeAll(const QByteArray& data) {
-        qsizetype done = 0;
-        while (done < data.size()) {
-            ssize_t n = ::write(fd_, data.constData() + done, static_cast<size_t>(data.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += n;
-        }
-        return true;
+        QFile memory;
+        return memory.open(fd_, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+               memory.write(data) == data.size() && memory.flush();
     }
 
     int fd_ = -1;
