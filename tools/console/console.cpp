@@ -42,6 +42,18 @@ using rt::unreachable::cannotClick;
 
 std::string valueText(std::string_view value) { return value == "\"\"" ? std::string() : std::string(value); }
 
+// Controls that no click ever reaches, whatever their state: a timer and the MIDI control have nothing on the
+// screen, and a shape lets clicks through to what lies under it. Clicking one is a mistake of the script, as a
+// `tick` of a label is, so it is an error, the same in both modes.
+std::optional<std::string> neverClickable(rt::ControlKind kind) {
+    switch (kind) {
+        case rt::ControlKind::Timer: return "a timer has nothing on the screen to click";
+        case rt::ControlKind::Midi: return "the MIDI control has nothing on the screen to click";
+        case rt::ControlKind::Shape: return "a shape takes no clicks (they reach what lies under it)";
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 struct Console::Target {
@@ -300,6 +312,12 @@ void Console::cmdRnd(std::string_view args) {
 void Console::cmdClick(std::string_view name) {
     Target target;
     if (!resolve(name, false, target)) return;
+    if (target.kind == Target::Control) {
+        if (auto never = neverClickable(target.control->kind())) {
+            error(target.name + " cannot be clicked: " + *never);
+            return;
+        }
+    }
 #ifdef VALDORIA_HAVE_RENDER
     if (desktop_) {
         auto why = target.kind == Target::Window ? desktop_->clickWindow(*target.form) : desktop_->click(*target.control);

@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "runtime/convert.h"
 #include "runtime/qt/desktop_host.h"
@@ -29,21 +32,55 @@ namespace {
 
 using rt::unreachable::cannotClick;
 
-// The offscreen platform takes its screens from a file; it is written once, before the application starts.
-void useOffscreenScreen(QSize screen) {
-    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/valdoria-screen-XXXXXX.json"));
-    if (config.open()) {
-        config.write(QStringLiteral(R"({"screens": [{"name": "valdoria", "x": 0, "y": 0, "width": %1, "height": %2,
-                                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                         .arg(screen.width())
-                         .arg(screen.height())
-                         .toUtf8());
-        config.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+// The offscreen platform takes its screens from a JSON file, which it reads while the application starts. The file
+// lives in memory, so that nothing is left in the temporary folder however the process ends (a signal included)
+// and an unwritable temporary folder changes nothing; where such a file cannot be made, a temporary file stands
+// in for it until the application has started. Kept open (or on disk) only as long as this object lives.
+class OffscreenScreenFile {
+public:
+    explicit OffscreenScreenFile(QSize screen) {
+        const QByteArray json = QStringLiteral(R"({"screens": [{"name": "valdoria", "x": 0, "y": 0, "width": %1,
+            "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                    .arg(screen.width())
+                                    .arg(screen.height())
+                                    .toUtf8();
+        fd_ = memfd_create("valdoria-screen", MFD_CLOEXEC);
+        if (fd_ >= 0 && writeAll(json)) {
+            path_ = "/proc/self/fd/" + QByteArray::number(fd_);
+            if (QFile::exists(QString::fromUtf8(path_))) return;
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        path_.clear();
+        file_.setFileTemplate(QDir::tempPath() + QStringLiteral("/valdoria-screen-XXXXXX.json"));
+        if (file_.open() && file_.write(json) == json.size() && file_.flush()) {
+            path_ = QFile::encodeName(file_.fileName());
+        } else {
+            error_ = file_.errorString().toStdString();
+        }
     }
-}
+    ~OffscreenScreenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OffscreenScreenFile(const OffscreenScreenFile&) = delete;
+    OffscreenScreenFile& operator=(const OffscreenScreenFile&) = delete;
+
+    // The path to give the platform; empty when no file could be made, and `error()` says why.
+    const QByteArray& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool writeAll(const QByteArray& data) {
+        QFile memory;
+        return memory.open(fd_, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+               memory.write(data) == data.size() && memory.flush();
+    }
+
+    int fd_ = -1;
+    QTemporaryFile file_;
+    QByteArray path_;
+    std::string error_;
+};
 
 // The offscreen platform says, each time, that it has no stacking or keyboard grab to offer: notices about the
 // stand-in screen, not about the game. Everything else goes to stderr.
@@ -52,10 +89,17 @@ void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, co
     std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
 }
 
-// The application of the process on the offscreen screen, with the game's own settings.
+// The application of the process on the offscreen screen, with the game's own settings. A screen of the size asked
+// for or none: without its file the platform would quietly make one of 800x600 pixels.
 void makeApplication(QSize screen) {
     if (QCoreApplication::instance()) return;
-    useOffscreenScreen(screen);
+    OffscreenScreenFile config(screen);
+    if (config.path().isEmpty()) {
+        std::fprintf(stderr, "valdoria: cannot make the %dx%d offscreen screen: %s\n", screen.width(),
+                     screen.height(), config.error().c_str());
+        std::exit(2);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.path());
     qInstallMessageHandler(quietOffscreenNotices);
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qt::ensureApplication();

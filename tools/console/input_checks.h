@@ -21,8 +21,9 @@ std::optional<std::string> advanceRefusal(std::optional<long long> ms, int64_t n
 // Why `tick NAME N` cannot run N times (nothing when it can).
 std::optional<std::string> tickRefusal(std::optional<long long> times);
 
-// Text given to the console, fit to echo on one line: control bytes written as \xNN, and a long text cut in the
-// middle (its start and end kept) so that a 10 MB name cannot flood the output.
+// Text given to the console, fit to echo on one line: control bytes, and bytes that are not well-formed UTF-8,
+// written as \xNN, and a long text cut in the middle between two characters (its start and end kept) so that a
+// 10 MB name cannot flood the output.
 std::string echo(std::string_view text);
 
 }  // namespace valdoria::console

@@ -1,11 +1,15 @@
 // valdoria-console: runs the game on the headless host (or, with --desktop, through the desktop host's widgets),
 // driven by commands from a file or standard input.
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "console.h"
 #include "input_checks.h"
@@ -22,7 +26,8 @@ constexpr const char* kHelp =
     "Runs Valdoria without a screen on a virtual clock, driven by commands read from FILE or, without FILE,\n"
     "from standard input (start, click NAME, pick NAME INDEX, set NAME.PROP VALUE, get NAME.PROP,\n"
     "expect NAME.PROP VALUE, advance MS, tick NAME [N], render FORM FILE, quit, ...). It ends with the line\n"
-    "\"N passed, M failed\"; the exit status is 0 when nothing failed, 1 otherwise, 2 for a file it cannot read.\n"
+    "\"N passed, M failed\"; the exit status is 0 when nothing failed, 1 otherwise, 2 for a file it cannot read\n"
+    "or an answer it cannot write.\n"
     "\n"
     "Options:\n"
     "  --desktop      deliver the same commands through the desktop host's real widgets, on Qt's offscreen\n"
@@ -64,6 +69,16 @@ bool readLine(std::istream& in, std::string& line, std::size_t cap, bool& tooLon
     }
 }
 
+// The UTF-8 byte-order mark that some editors put before a file's first line.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// Answers that cannot be written (a full disk, a closed pipe) are lost, and a caller reading them would wait for
+// ever: the console says so on standard error and stops with status 2.
+int outputLost(int error) {
+    std::cerr << "valdoria-console: cannot write to standard output: " << std::strerror(error) << '\n';
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +113,8 @@ int main(int argc, char** argv) {
         std::cerr << "valdoria-console: this console is built without the desktop host; --desktop is not available\n";
         return 2;
     }
+    // With standard output closed, the first file opened would take its place and receive the answers.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) return outputLost(errno);
     std::ifstream file;
     if (path) {
         std::error_code ec;
@@ -119,13 +136,17 @@ int main(int argc, char** argv) {
     int number = 0;
     bool tooLong = false;
     while (readLine(in, line, valdoria::console::kMaxLineBytes, tooLong)) {
+        if (number == 0 && std::string_view(line).starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         if (tooLong) {  // no command is that long: the input is not a command file, and reading stops
             console.inputError(++number, "line longer than " + std::to_string(valdoria::console::kMaxLineBytes) +
                                              " bytes; reading stops");
             break;
         }
-        if (!console.runLine(++number, line)) break;
+        bool goOn = console.runLine(++number, line);
+        if (!std::cout) return outputLost(errno);
+        if (!goOn) break;
     }
     console.finish();
+    if (!std::cout) return outputLost(errno);
     return console.failed() == 0 ? 0 : 1;
 }

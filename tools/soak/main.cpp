@@ -1,8 +1,8 @@
 // valdoria-soak: plays random games from seeds for hours of virtual time and checks the game's invariants after
 // every event. On a broken invariant it leaves a console script that replays it and exits with status 1.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -22,13 +22,20 @@ void usage() {
                  "  --keep-going  go on with the next seed after a broken run\n";
 }
 
+// Numbers are read and written with a decimal point whatever the locale: the desktop mode's application takes on
+// the user's locale, and with it the C library's number format.
 bool parse(std::string_view text, double lo, double hi, double& value) {
-    char* end = nullptr;
-    std::string s(text);
-    double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !(v >= lo && v <= hi)) return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(v >= lo && v <= hi)) return false;
     value = v;
     return true;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 }  // namespace
@@ -75,10 +82,10 @@ int main(int argc, char** argv) {
         auto result = valdoria::soak::playSeed(seed, hours, script, mode);
         total += result.figures;
         const auto& f = result.figures;
-        std::printf("seed %u: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %lld lines, "
+        std::printf("seed %u: %s virtual hours, %lld games, %lld battles (%lld won, %lld lost), %lld lines, "
                     "%lld events: %s\n",
-                    seed, static_cast<double>(f.virtualMs) / 3.6e6, f.games, f.battles, f.victories, f.defeats,
-                    f.lines, f.events, result.violation ? "BROKEN" : "ok");
+                    seed, fixed(static_cast<double>(f.virtualMs) / 3.6e6, 2).c_str(), f.games, f.battles, f.victories,
+                    f.defeats, f.lines, f.events, result.violation ? "BROKEN" : "ok");
         if (result.violation) {
             ++broken;
             std::printf("  %s\n  script: %s (%s)\n", result.violation->message.c_str(), script.c_str(),
@@ -88,10 +95,11 @@ int main(int argc, char** argv) {
         if (result.violation && !keepGoing) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("total: %.2f virtual hours, %lld games, %lld battles (%lld won, %lld lost), %d broken, %.1f s\n"
-                "longest wait for a turn %.2f s, longest battle fought by attacking %.1f s\n",
-                static_cast<double>(total.virtualMs) / 3.6e6, total.games, total.battles, total.victories,
-                total.defeats, broken, wall, static_cast<double>(total.longestTurnWaitMs) / 1000.0,
-                static_cast<double>(total.longestAttackedBattleMs) / 1000.0);
+    std::printf("total: %s virtual hours, %lld games, %lld battles (%lld won, %lld lost), %d broken, %s s\n"
+                "longest wait for a turn %s s, longest battle fought by attacking %s s\n",
+                fixed(static_cast<double>(total.virtualMs) / 3.6e6, 2).c_str(), total.games, total.battles,
+                total.victories, total.defeats, broken, fixed(wall, 1).c_str(),
+                fixed(static_cast<double>(total.longestTurnWaitMs) / 1000.0, 2).c_str(),
+                fixed(static_cast<double>(total.longestAttackedBattleMs) / 1000.0, 1).c_str());
     return broken == 0 ? 0 : 1;
 }

@@ -260,7 +260,6 @@ private:
             switch (c->kind()) {
                 case rt::ControlKind::Label:
                 case rt::ControlKind::Image:
-                case rt::ControlKind::Shape:
                 case rt::ControlKind::Frame:
                 case rt::ControlKind::OptionButton:
                     if (c != &game().frmBegin.lblEnd) targets.push_back(c);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/platform_check.h"
 #include "runtime/qt/runtime_dir.h"
 
 namespace valdoria::qt {
@@ -48,6 +49,9 @@ std::optional<std::string> writePng(const QPixmap& picture, const std::string& p
 }  // namespace
 
 std::optional<std::string> renderFormToPng(rt::Form& form, const std::string& path) {
+    if (!QCoreApplication::instance()) {
+        if (auto why = whyPlatformCannotStart()) return "cannot draw " + form.name() + ": " + *why;
+    }
     ensureApplication();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         return std::string("drawing needs a QApplication, and another kind of application is running");

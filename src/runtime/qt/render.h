@@ -11,7 +11,8 @@ namespace valdoria::qt {
 void ensureApplication();
 
 // Draws a window as the desktop host shows it (its menu bar included) at scale 1 into a PNG file. Returns why
-// not on failure. Works without a screen: with no QApplication yet, one is made on Qt's offscreen platform.
+// not on failure. Works without a screen: with no QApplication yet, one is made on Qt's offscreen platform (or the
+// one QT_QPA_PLATFORM names; when that one cannot start, nothing is drawn and the answer says why).
 // Reads the window's state without loading it.
 std::optional<std::string> renderFormToPng(rt::Form& form, const std::string& path);
 
