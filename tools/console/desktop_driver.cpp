@@ -57,7 +57,6 @@ void makeApplication(QSize screen) {
     if (QCoreApplication::instance()) return;
     useOffscreenScreen(screen);
     qInstallMessageHandler(quietOffscreenNotices);
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qt::ensureApplication();
     QApplication::setStyle("Fusion");
 }
