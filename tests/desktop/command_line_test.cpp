@@ -129,7 +129,9 @@ TEST_P(ScaleFromEnvironmentTest, IsReadLikeTheOption) {
         const CommandLine line = parseCommandLine(QStringList{"valdoria"} + c.arguments, lenient);
         EXPECT_EQ(line.action, c.action) << lenient;
         EXPECT_EQ(line.scale.value_or(0), c.scale) << lenient;
-        if (c.scale) EXPECT_EQ(line.scaleSetting.toStdString(), c.setting);
+        if (c.scale) {
+            EXPECT_EQ(line.scaleSetting.toStdString(), c.setting);
+        }
         EXPECT_TRUE(line.text.contains(c.inText)) << line.text.toStdString();
     }
 }
