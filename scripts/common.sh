@@ -3,7 +3,7 @@
 
 # Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts).
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
-  timgm6mb-soundfont fonts-liberation"
+  libpulse-dev timgm6mb-soundfont fonts-liberation"
 # What the tests need on top: the desktop files' validators, a private X server with a window manager and the tools
 # that work it, a nested X server that RandR can resize, a sound server to play into, and what CPack's Debian
 # package and its checks use.

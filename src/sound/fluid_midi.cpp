@@ -41,7 +41,6 @@ void startMusic() {
 }
 
 void nameSoundStream() {
-    ::setenv("PULSE_PROP_application.name", "Valdoria", 0);
     ::setenv("PULSE_PROP_application.icon_name", "valdoria", 0);
     ::setenv("PULSE_PROP_media.role", "game", 0);
 }

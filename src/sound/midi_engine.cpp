@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "sound/pulse_stream.h"
+
 namespace valdoria::sound {
 
 namespace {
@@ -237,7 +239,8 @@ struct MidiEngine::State {
     std::unique_ptr<Fluid> fluid;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
+    fluid_audio_driver_t* driver = nullptr;    // FluidSynth's own, for ALSA
+    std::unique_ptr<PulseStream> stream;       // the game's, on a PulseAudio server
     std::map<int, fluid_player_t*> players;
     // When the sound output closes, now that nothing plays (the worker's own).
     std::optional<std::chrono::steady_clock::time_point> closeAt;
@@ -272,28 +275,46 @@ struct MidiEngine::State {
         return self->fluid->fluid_synth_process(self->synth, len, nfx, fx, nout, out);
     }
 
+    void renderForStream(int frames, float* samples) {
+        lastRender = steadyNow();
+        std::lock_guard lock(synthMutex);
+        if (synth) {
+            fluid->fluid_synth_write_float(synth, frames, samples, 0, 2, samples, 1, 2);
+        } else {
+            std::fill(samples, samples + 2 * frames, 0.0f);
+        }
+    }
+
+    bool outputOpen() const { return driver || stream; }
+
     // Opens the sound output where one answers now: a PulseAudio (or PipeWire) server, else the ALSA device.
     bool openDriver() {
-        if (driver) return true;
+        if (outputOpen()) return true;
         lastTry = std::chrono::steady_clock::now();
         const Route route = findRoute();
         if (route == Route::None) return false;
-        fluid->fluid_settings_setstr(settings, "audio.driver", route == Route::Pulse ? "pulseaudio" : "alsa");
         lastRender = steadyNow();
+        if (route == Route::Pulse) {
+            stream = PulseStream::open(rate, kPeriodFrames, kPeriods,
+                                       [this](int frames, float* samples) { renderForStream(frames, samples); });
+            if (stream || !alsaPlaybackDevice()) return stream != nullptr;
+        }
+        fluid->fluid_settings_setstr(settings, "audio.driver", "alsa");
         driver = fluid->new_fluid_audio_driver2(settings, &State::renderForDriver, this);
         return driver != nullptr;
     }
 
+    // Joins the output's thread, which takes synthMutex.
     void closeDriver() {
-        if (!driver) return;
-        fluid->delete_fluid_audio_driver(driver);  // joins the driver's thread, which takes synthMutex
+        stream.reset();
+        if (driver) fluid->delete_fluid_audio_driver(driver);
         driver = nullptr;
     }
 
     // A driver whose thread has stopped asking for samples has lost its output. It is closed (its thread has
     // ended, so this does not wait) and the output is looked for again a little later.
     bool outputLost() const {
-        return driver && steadyNow() - lastRender.load() > std::chrono::milliseconds(kOutputSilentLimit).count();
+        return outputOpen() && steadyNow() - lastRender.load() > std::chrono::milliseconds(kOutputSilentLimit).count();
     }
 
     enum class SetUp { Ready, NoOutput, Broken };
@@ -317,9 +338,6 @@ struct MidiEngine::State {
         fluid->fluid_settings_setnum(settings, "synth.gain", 0.4);
         fluid->fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
         fluid->fluid_settings_setint(settings, "audio.periods", kPeriods);
-        // The stream's role and names come from the environment (see nameSoundStream()): FluidSynth would set its
-        // own role by changing the environment from this thread while others may read it.
-        fluid->fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "");
         // The players follow the samples the synthesizer renders, so their clock is the sound's own clock.
         fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid->fluid_settings_setint(settings, "player.reset-synth", 1);
@@ -411,7 +429,7 @@ struct MidiEngine::State {
 
     // Music is asked for and has no sound output to go to.
     bool musicWaits() const {
-        if (output != Output::SoundDevice || driver) return false;
+        if (output != Output::SoundDevice || outputOpen()) return false;
         if (state == Synth::Ready) return anyPlaying();
         return state == Synth::Waiting &&
                std::any_of(wanted.begin(), wanted.end(), [](const auto& entry) { return entry.second.playing; });
@@ -474,7 +492,7 @@ struct MidiEngine::State {
     // While no piece plays, the sound output is closed once the last notes have rung out: no stream stays
     // open on the sound server, and no thread wakes to render silence.
     void planClosing() {
-        if (output != Output::SoundDevice || !driver) return;
+        if (output != Output::SoundDevice || !outputOpen()) return;
         if (anyPlaying()) {
             closeAt.reset();
         } else if (!closeAt) {
@@ -486,7 +504,7 @@ struct MidiEngine::State {
     std::optional<std::chrono::steady_clock::time_point> nextLook() const {
         if (closeAt) return closeAt;
         // A piece that ends by itself, or an output that fails, is noticed within a moment.
-        if (driver) return std::chrono::steady_clock::now() + kEndCheck;
+        if (outputOpen()) return std::chrono::steady_clock::now() + kEndCheck;
         if (musicWaits()) return (lastTry ? *lastTry : std::chrono::steady_clock::time_point{}) + kOutputRetry;
         return std::nullopt;
     }

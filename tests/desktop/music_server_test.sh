@@ -136,8 +136,7 @@ for property in application.name=Valdoria application.icon_name=valdoria media.r
     check "the stream's $property" test "$(stream_property "${property%%=*}")" = "${property#*=}"
 done
 check "FluidSynth is loaded once a sound server answers" grep -q libfluidsynth "/proc/$pid/maps"
-kill -KILL "$pulse_pid"
-wait "$pulse_pid" 2>/dev/null
+{ kill -KILL "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null  # as a crash would: no goodbye to its clients
 sleep 2
 check "the game lives on without its sound server" kill -0 "$pid"
 start_sound
