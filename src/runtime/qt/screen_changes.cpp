@@ -16,6 +16,8 @@ namespace {
 // A screen change comes as several signals (the size, then the free area once the window manager has taken its
 // panels' share again); the windows are looked at once after the last of them.
 constexpr int kSettleMs = 150;
+// How often the windows are looked at again while a message box keeps them from being drawn afresh.
+constexpr int kWhileAskingMs = 500;
 
 // The screen a window is on: the one under its middle, else the one Qt moved it to.
 QScreen* screenOf(const QWidget& window) {
@@ -65,7 +67,12 @@ void DesktopHost::fitToScreens() {
         shown.push_back(const_cast<rt::Form*>(form));
         if (QScreen* screen = screenOf(*window)) fits = std::min(fits, chooseScale(screen->availableGeometry().size()));
     }
-    if (fits < scale_) {
+    const bool asking = std::any_of(openBoxes_.begin(), openBoxes_.end(), [](const auto& box) { return !box.isNull(); });
+    if (fits < scale_ && asking) {
+        // A message box belongs to a game window and waits in its own loop: the windows are drawn afresh once it
+        // has been answered. Until then they only move inside.
+        QTimer::singleShot(kWhileAskingMs, this, [this] { screenCheck_.start(); });
+    } else if (fits < scale_) {
         // The windows are drawn afresh at the new scale, a window before those that belong to it, and placed as
         // when they first opened; hidden ones are drawn again when they show.
         setScale(fits);
