@@ -67,7 +67,8 @@ void DesktopHost::fitToScreens() {
         shown.push_back(const_cast<rt::Form*>(form));
         if (QScreen* screen = screenOf(*window)) fits = std::min(fits, chooseScale(screen->availableGeometry().size()));
     }
-    const bool asking = std::any_of(openBoxes_.begin(), openBoxes_.end(), [](const auto& box) { return !box.isNull(); });
+    const bool asking =
+        std::any_of(openBoxes_.begin(), openBoxes_.end(), [](const auto& box) { return !box.isNull(); });
     if (fits < scale_ && asking) {
         // A message box belongs to a game window and waits in its own loop: the windows are drawn afresh once it
         // has been answered. Until then they only move inside.
@@ -79,7 +80,8 @@ void DesktopHost::fitToScreens() {
         std::vector<rt::Form*> all;
         for (auto& [form, window] : windows_) all.push_back(const_cast<rt::Form*>(form));
         for (rt::Form* form : all) dropWindow(*form);
-        std::stable_partition(shown.begin(), shown.end(), [](rt::Form* form) { return form->design().ownedBy.empty(); });
+        std::stable_partition(shown.begin(), shown.end(),
+                              [](rt::Form* form) { return form->design().ownedBy.empty(); });
         for (rt::Form* form : shown) syncWindow(*form);
         sync();
     }
