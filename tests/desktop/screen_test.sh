@@ -5,6 +5,7 @@
 #     that: the windows have the same sizes in whole screen pixels.
 #  2. The screen shrinks to 1024 x 768 by RandR in a battle: the game takes scale 1 again, and every window lies
 #     on the screen.
+#  3. At scale 1, a window that the shrinking screen leaves partly outside is moved inside, at its size.
 # Exits 77 (skipped) when Xvfb, Xephyr, openbox, xrandr or xdotool are missing.
 set -uo pipefail
 game=${1:?usage: screen_test.sh GAME}
@@ -48,7 +49,7 @@ check() {  # check DESCRIPTION COMMAND...
 }
 wait_window() {  # wait_window TITLE [NOT_ID]: prints the id of a visible window with exactly that title
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do  # 20 s: a loaded machine starts the first program slowly
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
@@ -74,7 +75,7 @@ all_inside() {  # all_inside WIDTH HEIGHT
 start_game() {  # start_game [VARIABLE=VALUE...]
     env "$@" "$game" >"$work/game.out" 2>"$work/game.err" &
     pid=$!
-    title=$(wait_window "Valdoria RPG") || { echo "FAIL: no title window"; exit 1; }
+    title=$(wait_window "Valdoria RPG") || { echo "FAIL: no title window"; cat "$work/game.err"; xrandr; exit 1; }
     sleep 0.5
 }
 stop_game() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
@@ -107,6 +108,18 @@ attacks=$(wait_window "Attacks") && check "the command window lies on the screen
 check "the game lives on" kill -0 "$pid"
 stop_game
 check "nothing printed" test ! -s "$work/game.err"
+
+# --- At scale 1 the windows only move: the title window near the corner of the larger screen
+xrandr -s 1920x1200 2>/dev/null || xrandr --fb 1920x1200
+sleep 1
+start_game VALDORIA_SCALE=1
+xdotool windowmove "$title" 1400 900
+sleep 0.5
+xrandr -s 1024x768 2>/dev/null || xrandr --fb 1024x768
+sleep 2
+check "the title window keeps its size at scale 1" test "$(size_of "$title")" = "476x414"
+check "the title window was moved onto the 1024 x 768 screen" all_inside 1024 768
+stop_game
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
