@@ -14,10 +14,32 @@ namespace valdoria::app {
 namespace {
 
 constexpr const char* kProgram = "valdoria";
+constexpr const char* kScaleVariable = "VALDORIA_SCALE";
 
 CommandLine failure(const QString& message) {
     return {CommandLine::Action::Error, std::nullopt,
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, message)};
+}
+
+// "--scale 3", "VALDORIA_SCALE=3": a setting as the player gave it.
+QString settingWithValue(const QString& setting, const QString& value) {
+    return setting.startsWith('-') ? setting + ' ' + value : setting + '=' + value;
+}
+
+// A scale the player gave, by the option or the environment: a whole number of at least 1, not yet checked
+// against the screen.
+CommandLine withScale(const QString& setting, const QString& given) {
+    static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
+    const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
+    if (value < 1) {
+        return failure(
+            QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen, not '%2'")
+                .arg(setting, given));
+    }
+    CommandLine line;
+    line.scale = value;
+    line.scaleSetting = setting;
+    return line;
 }
 
 }  // namespace
@@ -63,28 +85,20 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     if (!lenient && !parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    CommandLine line;
-    if (parser.isSet(scale)) {
-        const QString given = parser.values(scale).last();
-        static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
-        const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
-        if (value < 1) {
-            return failure(QStringLiteral("--scale takes a whole number from 1 up to the largest scale that fits "
-                                          "the screen, not '%1'")
-                               .arg(given));
-        }
-        line.scale = value;
+    // The environment's scale is read as the option is; the option wins over it.
+    if (parser.isSet(scale)) return withScale(QStringLiteral("--scale"), parser.values(scale).last());
+    if (!qEnvironmentVariableIsEmpty(kScaleVariable)) {
+        return withScale(QString::fromLatin1(kScaleVariable), qEnvironmentVariable(kScaleVariable));
     }
-    return line;
+    return {};
 }
 
-QString scaleError(int scale, QSize available) {
+QString scaleError(int scale, QSize available, const QString& setting) {
     const int largest = qt::chooseScale(available);
     if (scale >= 1 && scale <= largest) return {};
-    return QStringLiteral("%1: --scale %2 does not fit this screen (%3 x %4 pixels free): the largest scale that "
-                          "fits is %5\n")
+    return QStringLiteral("%1: %2 does not fit this screen (%3 x %4 pixels free): the largest scale that fits is %5\n")
         .arg(kProgram)
-        .arg(scale)
+        .arg(settingWithValue(setting, QString::number(scale)))
         .arg(available.width())
         .arg(available.height())
         .arg(largest);

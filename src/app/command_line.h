@@ -10,17 +10,21 @@ namespace valdoria::app {
 struct CommandLine {
     enum class Action { Play, Help, Version, Error };
     Action action = Action::Play;
-    std::optional<int> scale;  // --scale N: a whole number of at least 1, not yet checked against the screen
+    // --scale N, or else VALDORIA_SCALE=N: a whole number of at least 1, not yet checked against the screen
+    std::optional<int> scale;
     QString text;              // the help text, the version line or the error message, ending in a newline
+    QString scaleSetting = QStringLiteral("--scale");  // where the scale came from: "--scale" or "VALDORIA_SCALE"
 };
 
 // Reads the game's arguments (the first one is the program's name). Needs no QApplication, so that --help,
 // --version and a malformed value answer also where no window system is reachable. Before QApplication has
 // taken out Qt's own options (-platform, -style, ...), read them `lenient`ly: options and arguments it does
-// not know then pass; read QApplication::arguments() strictly afterwards.
+// not know then pass; read QApplication::arguments() strictly afterwards. Without --scale, VALDORIA_SCALE (when
+// set and not empty) is read the same way.
 CommandLine parseCommandLine(const QStringList& arguments, bool lenient = false);
 
-// The message for a --scale that does not fit a screen whose free area is `available`; empty when it fits.
-QString scaleError(int scale, QSize available);
+// The message for a scale given by `setting` ("--scale" or "VALDORIA_SCALE") that does not fit a screen whose free
+// area is `available`; empty when it fits.
+QString scaleError(int scale, QSize available, const QString& setting = QStringLiteral("--scale"));
 
 }  // namespace valdoria::app

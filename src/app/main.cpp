@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/runtime_dir.h"
+#include "runtime/qt/scale_settings.h"
 #include "windows/game.h"
 #ifdef VALDORIA_HAVE_SOUND
 #include "sound/fluid_midi.h"
@@ -93,12 +94,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    valdoria::qt::takeOverScaleSettings();
     // The window's picture goes to the X server in the request itself rather than through shared memory: the
     // game redraws a few small gauges at a time, and shared memory would make every redraw of the same spot
     // wait for the server to answer first (an extra wake-up on each gauge tick).
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     valdoria::qt::provideRuntimeDir();
+#ifdef VALDORIA_HAVE_SOUND
+    valdoria::sound::nameSoundStream();
+#endif
     try {
         qInstallMessageHandler(startupMessages);
         QApplication app(argc, argv);
@@ -118,7 +122,8 @@ int main(int argc, char** argv) {
         if (commandLine.scale) {
             const QScreen* screen = QGuiApplication::primaryScreen();
             const QString error =
-                valdoria::app::scaleError(*commandLine.scale, screen ? screen->availableGeometry().size() : QSize());
+                valdoria::app::scaleError(*commandLine.scale, screen ? screen->availableGeometry().size() : QSize(),
+                                          commandLine.scaleSetting);
             if (!error.isEmpty()) {
                 std::fputs(error.toLocal8Bit().constData(), stderr);
                 return 2;

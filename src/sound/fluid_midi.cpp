@@ -1,5 +1,6 @@
 #include "sound/fluid_midi.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "sound/midi_engine.h"
@@ -37,6 +38,11 @@ void startMusic() {
     std::lock_guard lock(mutex);
     holding = false;
     if (auto engine = shared.lock()) engine->release();
+}
+
+void nameSoundStream() {
+    ::setenv("PULSE_PROP_application.icon_name", "valdoria", 0);
+    ::setenv("PULSE_PROP_media.role", "game", 0);
 }
 
 }  // namespace valdoria::sound

@@ -14,4 +14,10 @@ std::unique_ptr<valdoria::rt::MidiDevice> makeMidiDevice();
 void holdMusic();
 void startMusic();
 
+// Gives the game's sound stream on a PulseAudio (or PipeWire) server the game's icon and the role "game", so that
+// the desktop's volume controls show it as the game's (the stream names itself "Valdoria"). They go into the
+// environment, where the server's client library reads them, unless the user set them there already; call before
+// any other thread starts.
+void nameSoundStream();
+
 }  // namespace valdoria::sound

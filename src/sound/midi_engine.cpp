@@ -2,7 +2,11 @@
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <glob.h>
 #include <malloc.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +20,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "sound/pulse_stream.h"
 
 namespace valdoria::sound {
 
@@ -44,6 +50,11 @@ constexpr auto kEndCheck = std::chrono::seconds(2);
 // wakes about 43 times a second instead of the 700 of FluidSynth's 64-frame default.
 constexpr int kPeriodFrames = 1024;
 constexpr int kPeriods = 4;
+// An open output whose driver has asked for no samples this long has failed (its sound server went away, its
+// device was unplugged): a period is a few hundredths of a second.
+constexpr auto kOutputSilentLimit = std::chrono::milliseconds(1500);
+// How often a lost or missing output is looked for again while music waits for it.
+constexpr auto kOutputRetry = std::chrono::seconds(3);
 
 void dropFluidMessage(int, const char*, void*) {}
 
@@ -148,6 +159,56 @@ bool isSoundFont2(const std::filesystem::path& path) {
     return std::equal(header, header + 4, "RIFF") && std::equal(header + 8, header + 12, "sfbk");
 }
 
+// Where the samples can go right now. Looked at before FluidSynth is loaded, and cheaply: a connection to a local
+// socket, a look at the device files; no FluidSynth, no sound library.
+enum class Route { None, Pulse, Alsa };
+
+// True when a local socket at `path` takes a connection (a server left a stale socket behind when it died).
+bool socketAnswers(const std::string& path) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
+}
+
+// A PulseAudio server (PipeWire's included, which answers on the same socket): the one PULSE_SERVER names, else
+// the session's. A server named by anything but a local socket is taken at its word.
+bool pulseServerAnswers() {
+    if (const char* named = std::getenv("PULSE_SERVER"); named && *named) {
+        std::string server(named);
+        if (server.rfind("unix:", 0) == 0) server.erase(0, 5);
+        if (server.front() != '/') return true;
+        return socketAnswers(server.substr(0, server.find(' ')));
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder =
+        runtime && *runtime ? std::string(runtime) : "/run/user/" + std::to_string(static_cast<long>(::getuid()));
+    return socketAnswers(folder + "/pulse/native");
+}
+
+bool alsaPlaybackDevice() {
+    glob_t found{};
+    const bool any = ::glob("/dev/snd/pcmC*D*p", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+    ::globfree(&found);
+    return any;
+}
+
+Route findRoute() {
+    if (pulseServerAnswers()) return Route::Pulse;
+    if (alsaPlaybackDevice()) return Route::Alsa;
+    return Route::None;
+}
+
+int64_t steadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 struct MidiEngine::State {
@@ -178,10 +239,28 @@ struct MidiEngine::State {
     std::unique_ptr<Fluid> fluid;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
+    fluid_audio_driver_t* driver = nullptr;    // FluidSynth's own, for ALSA
+    std::unique_ptr<PulseStream> stream;       // the game's, on a PulseAudio server
     std::map<int, fluid_player_t*> players;
     // When the sound output closes, now that nothing plays (the worker's own).
     std::optional<std::chrono::steady_clock::time_point> closeAt;
+    // When the driver last asked for samples (steadyNow()), written by the driver's thread.
+    std::atomic<int64_t> lastRender{0};
+    // When a sound output was last looked for; while music waits for one, it is looked for again after kOutputRetry.
+    std::optional<std::chrono::steady_clock::time_point> lastTry;
+
+    // What each device was last asked for, kept whether or not there is a synthesizer: music that waited for a sound
+    // output starts when one is found (the worker's own).
+    struct Wanted {
+        std::string file;
+        bool playing = false;
+    };
+    std::map<int, Wanted> wanted;
+
+    // Where the worker stands with the synthesizer: not yet set up (no sound output found so far), set up, or
+    // never (no FluidSynth, no SoundFont: the program stays silent).
+    enum class Synth { Waiting, Ready, Never };
+    Synth state = Synth::Waiting;
 
     bool quitRequested() {
         std::lock_guard lock(queueMutex);
@@ -190,29 +269,69 @@ struct MidiEngine::State {
 
     static int renderForDriver(void* data, int len, int nfx, float** fx, int nout, float** out) {
         auto* self = static_cast<State*>(data);
+        self->lastRender = steadyNow();
         std::lock_guard lock(self->synthMutex);
         if (!self->synth) return FLUID_OK;
         return self->fluid->fluid_synth_process(self->synth, len, nfx, fx, nout, out);
     }
 
+    void renderForStream(int frames, float* samples) {
+        lastRender = steadyNow();
+        std::lock_guard lock(synthMutex);
+        if (synth) {
+            fluid->fluid_synth_write_float(synth, frames, samples, 0, 2, samples, 1, 2);
+        } else {
+            std::fill(samples, samples + 2 * frames, 0.0f);
+        }
+    }
+
+    bool outputOpen() const { return driver || stream; }
+
+    // Opens the sound output where one answers now: a PulseAudio (or PipeWire) server, else the ALSA device.
     bool openDriver() {
-        if (!driver) driver = fluid->new_fluid_audio_driver2(settings, &State::renderForDriver, this);
+        if (outputOpen()) return true;
+        lastTry = std::chrono::steady_clock::now();
+        const Route route = findRoute();
+        if (route == Route::None) return false;
+        lastRender = steadyNow();
+        if (route == Route::Pulse) {
+            stream = PulseStream::open(rate, kPeriodFrames, kPeriods,
+                                       [this](int frames, float* samples) { renderForStream(frames, samples); });
+            if (stream || !alsaPlaybackDevice()) return stream != nullptr;
+        }
+        fluid->fluid_settings_setstr(settings, "audio.driver", "alsa");
+        driver = fluid->new_fluid_audio_driver2(settings, &State::renderForDriver, this);
         return driver != nullptr;
     }
 
+    // Joins the output's thread, which takes synthMutex.
     void closeDriver() {
-        if (!driver) return;
-        fluid->delete_fluid_audio_driver(driver);  // joins the driver's thread, which takes synthMutex
+        stream.reset();
+        if (driver) fluid->delete_fluid_audio_driver(driver);
         driver = nullptr;
     }
 
-    bool setUp() {
+    // A driver whose thread has stopped asking for samples has lost its output. It is closed (its thread has
+    // ended, so this does not wait) and the output is looked for again a little later.
+    bool outputLost() const {
+        return outputOpen() && steadyNow() - lastRender.load() > std::chrono::milliseconds(kOutputSilentLimit).count();
+    }
+
+    enum class SetUp { Ready, NoOutput, Broken };
+
+    SetUp setUp() {
+        // Without a sound output FluidSynth is not even loaded: the program with no sound device stays as small as
+        // one built without music.
+        if (output == Output::SoundDevice) {
+            lastTry = std::chrono::steady_clock::now();
+            if (findRoute() == Route::None) return SetUp::NoOutput;
+        }
         const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"), "/usr/share/sounds/sf2");
-        if (soundFont.empty() || !isSoundFont2(soundFont)) return false;
+        if (soundFont.empty() || !isSoundFont2(soundFont)) return SetUp::Broken;
         fluid = Fluid::load();
-        if (!fluid) return false;
+        if (!fluid) return SetUp::Broken;
         settings = fluid->new_fluid_settings();
-        if (!settings) return false;
+        if (!settings) return SetUp::Broken;
         fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
         // Samples are read from the file when a piece first asks for their instrument, not all up front.
         fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -229,18 +348,34 @@ struct MidiEngine::State {
         // The sound output first: without one there is nothing to load the SoundFont for.
         if (output == Output::SoundDevice) {
             silenceAlsa(*fluid);
-            if (!openDriver()) return false;
+            if (!openDriver()) return SetUp::NoOutput;
         }
         fluid_synth_t* fresh = fluid->new_fluid_synth(settings);
-        if (!fresh) return false;
+        if (!fresh) return SetUp::Broken;
         if (loadSoundFontQuietly(*fluid, fresh, soundFont.c_str()) == FLUID_FAILED || quitRequested()) {
             fluid->delete_fluid_synth(fresh);
-            return false;
+            return SetUp::Broken;
         }
         std::lock_guard lock(synthMutex);
         synth = fresh;
         isReady = true;
-        return true;
+        return SetUp::Ready;
+    }
+
+    // Sets the synthesizer up if a sound output answers now, and starts what waited for it. Nothing is kept
+    // while there is none; when it cannot be set up at all, the program stays silent from then on.
+    void trySetUp() {
+        const SetUp result = setUp();
+        if (result != SetUp::Ready) {
+            tearDown();
+            if (result == SetUp::Broken) state = Synth::Never;
+            return;
+        }
+        state = Synth::Ready;
+        for (const auto& [device, piece] : wanted) {
+            execute(Command{device, OpenPiece, piece.file});
+            if (piece.playing) execute(Command{device, PlayPiece, {}});
+        }
     }
 
     void tearDown() {
@@ -292,6 +427,27 @@ struct MidiEngine::State {
         });
     }
 
+    // Music is asked for and has no sound output to go to.
+    bool musicWaits() const {
+        if (output != Output::SoundDevice || outputOpen()) return false;
+        if (state == Synth::Ready) return anyPlaying();
+        return state == Synth::Waiting &&
+               std::any_of(wanted.begin(), wanted.end(), [](const auto& entry) { return entry.second.playing; });
+    }
+
+    void remember(const Command& command) {
+        switch (command.kind) {
+        case OpenPiece: wanted[command.device] = Wanted{command.file, false}; return;
+        case PlayPiece:
+            if (auto it = wanted.find(command.device); it != wanted.end()) it->second.playing = true;
+            return;
+        case StopPiece:
+            if (auto it = wanted.find(command.device); it != wanted.end()) it->second.playing = false;
+            return;
+        case ClosePiece: wanted.erase(command.device); return;
+        }
+    }
+
     void execute(const Command& command) {
         switch (command.kind) {
         case OpenPiece: {
@@ -310,7 +466,7 @@ struct MidiEngine::State {
             return;
         }
         case PlayPiece: {
-            // The sound output comes back for the music it was closed after.
+            // The sound output comes back for the music it was closed after, or after it was lost.
             if (output == Output::SoundDevice && playerOf(command.device)) openDriver();
             std::lock_guard lock(synthMutex);
             if (auto* player = playerOf(command.device)) fluid->fluid_player_play(player);
@@ -336,7 +492,7 @@ struct MidiEngine::State {
     // While no piece plays, the sound output is closed once the last notes have rung out: no stream stays
     // open on the sound server, and no thread wakes to render silence.
     void planClosing() {
-        if (output != Output::SoundDevice || !driver) return;
+        if (output != Output::SoundDevice || !outputOpen()) return;
         if (anyPlaying()) {
             closeAt.reset();
         } else if (!closeAt) {
@@ -344,9 +500,42 @@ struct MidiEngine::State {
         }
     }
 
+    // When the worker next looks at the sound output by itself, if at all.
+    std::optional<std::chrono::steady_clock::time_point> nextLook() const {
+        if (closeAt) return closeAt;
+        // A piece that ends by itself, or an output that fails, is noticed within a moment.
+        if (outputOpen()) return std::chrono::steady_clock::now() + kEndCheck;
+        if (musicWaits()) return (lastTry ? *lastTry : std::chrono::steady_clock::time_point{}) + kOutputRetry;
+        return std::nullopt;
+    }
+
+    void look() {
+        if (outputLost()) {
+            closeDriver();
+            closeAt.reset();
+            lastTry = std::chrono::steady_clock::now();
+            return;
+        }
+        if (closeAt && std::chrono::steady_clock::now() >= *closeAt) {
+            closeAt.reset();
+            if (!anyPlaying()) {
+                closeDriver();
+                ::malloc_trim(0);
+            }
+            return;
+        }
+        if (musicWaits() && (!lastTry || std::chrono::steady_clock::now() >= *lastTry + kOutputRetry)) {
+            if (state == Synth::Waiting) {
+                trySetUp();
+            } else {
+                openDriver();
+            }
+        }
+        if (state == Synth::Ready) planClosing();
+    }
+
     void run() {
-        const bool ok = setUp();
-        if (!ok) tearDown();  // nothing is kept for a program that stays silent
+        trySetUp();
         for (;;) {
             Command command;
             {
@@ -354,29 +543,26 @@ struct MidiEngine::State {
                 busy = false;
                 idle.notify_all();
                 const auto ready = [this] { return quit || !queue.empty(); };
-                // A piece that ends by itself is noticed within a moment, so the output closes after it too.
-                if (driver && !closeAt && !wake.wait_for(lock, kEndCheck, ready)) {
-                    lock.unlock();
-                    planClosing();
-                    continue;
-                }
-                if (closeAt && !wake.wait_until(lock, *closeAt, ready)) {
-                    lock.unlock();
-                    closeAt.reset();
-                    if (!anyPlaying()) {
-                        closeDriver();
-                        ::malloc_trim(0);
+                if (const auto at = nextLook()) {
+                    if (!wake.wait_until(lock, *at, ready)) {
+                        lock.unlock();
+                        look();
+                        continue;
                     }
-                    continue;
+                } else {
+                    wake.wait(lock, ready);
                 }
-                wake.wait(lock, ready);
                 if (quit) break;
                 command = std::move(queue.front());
                 queue.pop_front();
                 busy = true;
             }
-            // Without a synthesizer every command is simply dropped: the game goes on in silence.
-            if (ok) {
+            remember(command);
+            // Without a synthesizer the commands are only remembered: the game goes on in silence, and music that
+            // waits for a sound output starts when one answers (a piece's start looks at once).
+            if (state == Synth::Waiting && command.kind == PlayPiece) trySetUp();
+            if (state == Synth::Ready) {
+                if (outputLost()) closeDriver();
                 execute(command);
                 planClosing();
             }

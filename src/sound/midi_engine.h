@@ -30,10 +30,13 @@ private:
     int id_;
 };
 
-// The synthesizer and its worker thread. The worker is started by the first command; it loads FluidSynth,
-// opens the sound output, loads the SoundFont (nothing when there is no output) and then carries out the queued
-// commands in order. While no piece plays, the sound output is closed after the notes' release. Nothing here ever blocks the
-// caller on the synthesizer, and every failure ends in silence.
+// The synthesizer and its worker thread. The worker is started by the first command; once a sound output answers
+// (a PulseAudio or PipeWire server, else an ALSA device) it loads FluidSynth, opens the output and loads the
+// SoundFont, and then carries out the queued commands in order. Before that nothing is loaded: the commands are
+// remembered, and music that waits looks for an output again every few seconds and at each piece's start. While no
+// piece plays, the sound output is closed after the notes' release; an output that fails (its server gone) is
+// closed and opened again the same way. Nothing here ever blocks the caller on the synthesizer, and every failure
+// ends in silence.
 class MidiEngine : public std::enable_shared_from_this<MidiEngine> {
 public:
     static std::shared_ptr<MidiEngine> create(Output output);

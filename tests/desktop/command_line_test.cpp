@@ -97,6 +97,59 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaleOnScreenTest,
 TEST(ScaleOnScreen, TheMessageNamesTheScreenAndTheLargestScale) {
     EXPECT_EQ(scaleError(3, {1920, 1080}).toStdString(),
               "valdoria: --scale 3 does not fit this screen (1920 x 1080 pixels free): the largest scale that fits is 2\n");
+    EXPECT_EQ(scaleError(16, {1280, 1024}, "VALDORIA_SCALE").toStdString(),
+              "valdoria: VALDORIA_SCALE=16 does not fit this screen (1280 x 1024 pixels free): the largest scale that "
+              "fits is 1\n");
 }
+
+// VALDORIA_SCALE is read by the same rule as --scale, which wins over it.
+struct EnvironmentCase {
+    const char* name;
+    const char* value;      // VALDORIA_SCALE; null: unset
+    QStringList arguments;  // after the program's name
+    CommandLine::Action action;
+    int scale;              // 0: none
+    const char* setting;
+    const char* inText;
+};
+
+class ScaleFromEnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {
+protected:
+    void TearDown() override { qunsetenv("VALDORIA_SCALE"); }
+};
+
+TEST_P(ScaleFromEnvironmentTest, IsReadLikeTheOption) {
+    const EnvironmentCase& c = GetParam();
+    if (c.value) {
+        qputenv("VALDORIA_SCALE", c.value);
+    } else {
+        qunsetenv("VALDORIA_SCALE");
+    }
+    for (bool lenient : {true, false}) {
+        const CommandLine line = parseCommandLine(QStringList{"valdoria"} + c.arguments, lenient);
+        EXPECT_EQ(line.action, c.action) << lenient;
+        EXPECT_EQ(line.scale.value_or(0), c.scale) << lenient;
+        if (c.scale) {
+            EXPECT_EQ(line.scaleSetting.toStdString(), c.setting);
+        }
+        EXPECT_TRUE(line.text.contains(c.inText)) << line.text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ScaleFromEnvironmentTest,
+    ::testing::Values(
+        EnvironmentCase{"unset", nullptr, {}, A::Play, 0, "", ""},
+        EnvironmentCase{"empty", "", {}, A::Play, 0, "", ""},
+        EnvironmentCase{"two", "2", {}, A::Play, 2, "VALDORIA_SCALE", ""},
+        EnvironmentCase{"optionWins", "3", {"--scale", "1"}, A::Play, 1, "--scale", ""},
+        EnvironmentCase{"optionWinsOverBadValue", "x", {"--scale", "1"}, A::Play, 1, "--scale", ""},
+        EnvironmentCase{"zero", "0", {}, A::Error, 0, "",
+                        "valdoria: VALDORIA_SCALE takes a whole number from 1 up to the largest scale that fits the "
+                        "screen, not '0'\nTry 'valdoria --help' for more information.\n"},
+        EnvironmentCase{"fraction", "1.5", {}, A::Error, 0, "", "not '1.5'"},
+        EnvironmentCase{"huge", "99999", {}, A::Error, 0, "", "not '99999'"},
+        EnvironmentCase{"helpFirst", "x", {"--help"}, A::Help, 0, "", "Usage:"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,8 +3,12 @@
 # The game's music through a real sound server: a private PulseAudio with a null sink, under a private X server.
 #  1. The title music reaches the server as a playing stream of the game's, and the sink carries sound.
 #  2. Quit on the title, while it plays: the process ends promptly with status 0 and the stream goes.
-#  3. In a battle, Sound > Off stops the music (the stream goes once the notes have rung out) and Sound > On
+#  3. The stream is named: "Valdoria", the game's icon, the role "game".
+#  4. The sound server dies during the title music: the game lives on quietly, and once the server is back the
+#     music returns by itself.
+#  5. In a battle, Sound > Off stops the music (the stream goes once the notes have rung out) and Sound > On
 #     starts it again; File > Exit while it plays ends the program promptly and cleanly.
+#  6. With no sound server and no sound card, FluidSynth is never loaded (the process's memory map).
 # The time from the game's windows going off the screen to the process's end is printed, and from the click or
 # key that ends the game (xdotool's own start-up included); the first must stay under a second (the aim is
 # 200 ms; a loaded machine gets room). Exits 77 (skipped) when Xvfb, xdotool, xev or PulseAudio are missing.
@@ -22,7 +26,11 @@ pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; session_stop; rm -rf "$work"; }
 trap cleanup EXIT
 session_start_x 1280x1024 || { echo "SKIP: Xvfb did not start"; exit 77; }
-session_start_sound "$work/pulse" || { echo "FAIL: the sound server did not start"; cat "$work/pulse/pulseaudio.log"; exit 1; }
+start_sound() {
+    session_start_sound "$work/pulse" || { echo "FAIL: the sound server did not start"; cat "$work/pulse/pulseaudio.log"; exit 1; }
+    pulse_pid=${session_pids[-1]}
+}
+start_sound
 export VALDORIA_SCALE=1 XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -74,8 +82,8 @@ wait_window() {  # wait_window TITLE [NOT_ID]: prints the id of a visible window
     done
     return 1
 }
-start_game() {
-    "$game" >"$work/game.out" 2>"$work/game.err" &
+start_game() {  # start_game [VARIABLE=VALUE...]
+    env "$@" "$game" >"$work/game.out" 2>"$work/game.err" &
     pid=$!
     title=$(wait_window "Valdoria RPG") || { echo "FAIL: no title window"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$title")"
@@ -113,6 +121,29 @@ check "the sink carries the title music" sink_sounds_within
 # "Quit" sits at 2880..4215 x 4600..4975 twips in the title window (15 twips a pixel at scale 1).
 end_game "Quit on the title" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
 
+# --- The stream's names; the sound server dies during the title music and comes back
+start_game
+check "the title music plays" wait_streams 1 10
+# One property of the game's playing stream, as the server lists it.
+stream_property() {  # stream_property NAME
+    pactl list sink-inputs 2>/dev/null | awk -v pid="$pid" -v key="$1" '
+        /^Sink Input #/ { mine = 0; value = "" }
+        $0 ~ "application.process.id = \"" pid "\"" { mine = 1 }
+        $1 == key && $2 == "=" { value = $3; gsub(/"/, "", value) }
+        mine && value != "" { print value; exit }'
+}
+for property in application.name=Valdoria application.icon_name=valdoria media.role=game; do
+    check "the stream's $property" test "$(stream_property "${property%%=*}")" = "${property#*=}"
+done
+check "FluidSynth is loaded once a sound server answers" grep -q libfluidsynth "/proc/$pid/maps"
+{ kill -KILL "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null  # as a crash would: no goodbye to its clients
+sleep 2
+check "the game lives on without its sound server" kill -0 "$pid"
+start_sound
+check "the music returns once the server is back" wait_streams 1 15
+check "the sink carries the title music again" sink_sounds_within
+end_game "Quit after the sound server came back" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
+
 # --- A battle: Sound > Off and On, then File > Exit while the battle music plays
 start_game
 wait_streams 1 10
@@ -134,6 +165,17 @@ check "the sink carries the battle music" sink_sounds_within
 # File has no Alt key of its own: from the Sound menu, Left opens it; Up wraps round to Exit.
 menu alt+s Left Up
 end_game "File > Exit during the battle music" xdotool key Return
+
+# --- No sound server and no sound card: FluidSynth stays out of the process
+if ls /dev/snd/pcmC*D*p >/dev/null 2>&1; then
+    echo "skipped: this machine has a sound card, so FluidSynth may load without a server"
+else
+    mkdir -m 700 "$work/xdg-empty"
+    start_game -u PULSE_SERVER XDG_RUNTIME_DIR="$work/xdg-empty"
+    sleep 4  # the music has asked for its output, and looked again
+    check "with no sound output FluidSynth is not loaded" sh -c "! grep -q libfluidsynth /proc/$pid/maps"
+    end_game "Quit with no sound output" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
+fi
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

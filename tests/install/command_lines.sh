@@ -30,6 +30,11 @@ check 2 err "Unknown option 'fullscreen'" -- env QT_QPA_PLATFORM=offscreen "$gam
 # Qt's offscreen screen is 800 x 800: only scale 1 fits there.
 check 2 err '^valdoria: --scale 2 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
     -- env QT_QPA_PLATFORM=offscreen "$game" --scale 2
+# VALDORIA_SCALE is checked as --scale is, with the same words and status.
+check 2 err "^valdoria: VALDORIA_SCALE takes a whole number from 1 up to the largest scale that fits the screen, not 'x'$" \
+    -- env VALDORIA_SCALE=x "$game"
+check 2 err '^valdoria: VALDORIA_SCALE=16 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
+    -- env QT_QPA_PLATFORM=offscreen VALDORIA_SCALE=16 "$game"
 # Qt's own options pass (QApplication takes them), anything else left is an error.
 check 2 err '^valdoria: --scale 2 does not fit this screen' -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen --scale 2
 check 2 err "^valdoria: unexpected argument 'extra'$" -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen extra

@@ -34,7 +34,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section is $(field Section)"
 field Description | grep -q ';' && fail "the description is a broken-up list: $(field Description)"
 depends="$(field Depends)"
-for needed in libqt6widgets6 libfluidsynth libc6 "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont"; do
+for needed in libqt6widgets6 libfluidsynth libpulse0 libc6 "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont"; do
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

@@ -101,7 +101,6 @@ void makeApplication(QSize screen) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.path());
     qInstallMessageHandler(quietOffscreenNotices);
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qt::ensureApplication();
     QApplication::setStyle("Fusion");
 }

@@ -63,6 +63,7 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         scale_ = chooseScale(screen->availableGeometry().size());
     }
+    watchScreens();
     // Windows come and go as the game shows and hides them; only the end of the program ends the loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }

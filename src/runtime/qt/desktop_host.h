@@ -88,6 +88,9 @@ private:
     void learnFrameMargins();
     void armClock();
     void clockDue();
+    // Screen changes (screen_changes.cpp): every shown window stays on a screen.
+    void watchScreens();
+    void fitToScreens();
     void endProgram();
     QWidget* activeGameWindow() const;
 
@@ -106,6 +109,7 @@ private:
     QElapsedTimer clock_;
     QTimer dueTimer_;
     QTimer releaseTimer_;  // hidden windows give back their screen memory when it runs
+    QTimer screenCheck_;   // runs once the screens have settled after a change
     std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
     struct ModalLoop {
         rt::Form* form;

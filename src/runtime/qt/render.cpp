@@ -10,6 +10,7 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/platform_check.h"
 #include "runtime/qt/runtime_dir.h"
+#include "runtime/qt/scale_settings.h"
 
 namespace valdoria::qt {
 
@@ -17,6 +18,8 @@ void ensureApplication() {
     if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     provideRuntimeDir();
+    // Drawn as the game shows its windows: at the game's own scale, whatever Qt's scale and font settings say.
+    takeOverScaleSettings();
     static int argc = 1;
     static char name[] = "valdoria-console";
     static char* argv[] = {name, nullptr};

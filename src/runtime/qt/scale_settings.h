@@ -1,0 +1,13 @@
+#pragma once
+
+namespace valdoria::qt {
+
+// The game draws its pictures at a whole-number scale of its own and its texts at pixel sizes of its own, in
+// windows of fixed sizes. Qt's scale factors (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) would scale all of it once
+// more, a fractional factor into columns alternately one and two pixels wide, and QT_FONT_DPI would widen the
+// widgets' own parts (a list's arrow) inside those fixed sizes. They are taken out of the environment, and Qt's own
+// scaling is off unless the user set QT_ENABLE_HIGHDPI_SCALING: the game then picks the largest whole scale that
+// fits the screen's real pixels. Call before the QApplication is made (Qt reads them as it starts).
+void takeOverScaleSettings();
+
+}  // namespace valdoria::qt
