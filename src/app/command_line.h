@@ -12,6 +12,7 @@ struct CommandLine {
     Action action = Action::Play;
     std::optional<int> scale;  // --scale N: a whole number of at least 1, not yet checked against the screen
     QString text;              // the help text, the version line or the error message, ending in a newline
+    bool autoScale = false;    // --scale auto: the scale the screen gives, whatever was kept from an earlier run
 };
 
 // Reads the game's arguments (the first one is the program's name). Needs no QApplication, so that --help,

@@ -1,6 +1,9 @@
 #include "runtime/qt/keyboard.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@ enum class KeyDoes {
     PreviousChoice,    // moves the highlight to the choice before, greyed ones skipped
     NextChoice,        // moves the highlight to the choice after, greyed ones skipped
     ClickHighlighted,  // clicks the highlighted choice (with none yet, highlights the first)
+    Pause,             // pauses the game, or lets it go on
 };
 
 struct KeyUse {
@@ -47,20 +51,24 @@ const std::vector<WindowKeys>& gameKeys() {
           {Qt::Key_Space, KeyDoes::ClickHighlighted}},
          {"lblNew", "Label2", "lblBattle", "lblInfo", "lblEnd"}},
         // The battle: the four monsters and the party's two names by number, from the battle window or from the
-        // command window, so that a whole turn can be played from the command window.
+        // command window, so that a whole turn can be played from the command window; P or Pause pauses.
         {{"frmMain", "frmAttack"},
          {{Qt::Key_1, KeyDoes::Click, "frmMain.lblmon1N"},
           {Qt::Key_2, KeyDoes::Click, "frmMain.lblmon2N"},
           {Qt::Key_3, KeyDoes::Click, "frmMain.lblmon3N"},
           {Qt::Key_4, KeyDoes::Click, "frmMain.lblmon4N"},
           {Qt::Key_5, KeyDoes::Click, "frmMain.lblUserName"},
-          {Qt::Key_6, KeyDoes::Click, "frmMain.lblallyname"}},
+          {Qt::Key_6, KeyDoes::Click, "frmMain.lblallyname"},
+          {Qt::Key_P, KeyDoes::Pause},
+          {Qt::Key_Pause, KeyDoes::Pause}},
          {}},
-        // The victory window: Enter or Space clicks it.
+        // The victory window: Enter or Space clicks it; P or Pause pauses.
         {{"frmBattleWin"},
          {{Qt::Key_Return, KeyDoes::Click, "frmBattleWin"},
           {Qt::Key_Enter, KeyDoes::Click, "frmBattleWin"},
-          {Qt::Key_Space, KeyDoes::Click, "frmBattleWin"}},
+          {Qt::Key_Space, KeyDoes::Click, "frmBattleWin"},
+          {Qt::Key_P, KeyDoes::Pause},
+          {Qt::Key_Pause, KeyDoes::Pause}},
          {}},
     };
     return table;
@@ -100,6 +108,20 @@ void clickTarget(FormWindow& window, std::string_view target) {
     }
 }
 
+// Opens a menu of the bar as its access key does: the menu drops down with its first usable entry lit, and the
+// arrows and Enter work it. The window that has the keyboard keeps it for when the menu closes.
+void openMenu(QMenuBar& bar, QAction& menu) {
+    bar.setActiveAction(&menu);
+    QMenu* dropped = menu.menu();
+    if (!dropped) return;
+    for (QAction* entry : dropped->actions()) {
+        if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator()) {
+            dropped->setActiveAction(entry);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void Keyboard::watch(FormWindow& window) {
@@ -113,7 +135,37 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
     return window && press(*window, static_cast<QKeyEvent&>(*event));
 }
 
+// F10 opens the first menu of the bar, Alt and a menu's access letter that menu: in the window with the bar (where
+// the bar itself knows the letters) and in the windows that belong to it.
+bool Keyboard::menuKey(FormWindow& window, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool f10 = key.key() == Qt::Key_F10 && modifiers == Qt::NoModifier;
+    const bool altLetter = modifiers == Qt::AltModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+    if (!f10 && !altLetter) return false;
+    FormWindow* withBar = &window;
+    if (!window.menuBar()) {
+        const std::string& owner = window.form().design().ownedBy;
+        rt::Form* ownerForm = owner.empty() ? nullptr : window.form().runtime().findForm(owner);
+        withBar = ownerForm && windowOf ? windowOf(*ownerForm) : nullptr;
+    }
+    if (!withBar || !withBar->menuBar() || !withBar->isVisible() || withBar->isMinimized()) return false;
+    // A modal window in front (a question) keeps the menus out of reach, as it keeps their clicks.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) return false;
+    QAction* wanted = nullptr;
+    for (QAction* menu : withBar->menuBar()->actions()) {
+        if (!menu->isVisible() || !menu->isEnabled() || menu->isSeparator()) continue;
+        if (f10 || QKeySequence::mnemonic(menu->text()) == QKeySequence(key.keyCombination())) {
+            wanted = menu;
+            break;
+        }
+    }
+    if (!wanted) return false;
+    if (!key.isAutoRepeat()) openMenu(*withBar->menuBar(), *wanted);
+    return true;
+}
+
 bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
+    if (menuKey(window, key)) return true;
     // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     const std::string& name = window.form().name();
@@ -128,6 +180,9 @@ bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
                 case KeyDoes::Click: clickTarget(window, use.target); break;
                 case KeyDoes::PreviousChoice: moveHighlight(window, keys, -1); break;
                 case KeyDoes::NextChoice: moveHighlight(window, keys, 1); break;
+                case KeyDoes::Pause:
+                    if (pauseKey && !key.isAutoRepeat()) pauseKey();
+                    break;
                 case KeyDoes::ClickHighlighted:
                     if (rt::Control* chosen = window.highlighted()) {
                         if (window.events().controlClicked) window.events().controlClicked(*chosen);
