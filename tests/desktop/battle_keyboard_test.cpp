@@ -64,7 +64,8 @@ public:
 
 private:
     static rt::ComboDesign list(std::vector<std::string> items) {
-        return {.style = rt::ComboStyle::DropdownList, .items = std::move(items)};
+        int shown = items.empty() ? -1 : 0;
+        return {.style = rt::ComboStyle::DropdownList, .items = std::move(items), .listIndex = shown};
     }
 };
 

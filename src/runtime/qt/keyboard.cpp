@@ -23,7 +23,6 @@ enum class KeyDoes {
     PreviousChoice,    // moves the highlight to the choice before, greyed ones skipped
     NextChoice,        // moves the highlight to the choice after, greyed ones skipped
     ClickHighlighted,  // clicks the highlighted choice (with none yet, highlights the first)
-    Pause,             // pauses the game, or lets it go on
 };
 
 struct KeyUse {
@@ -51,24 +50,20 @@ const std::vector<WindowKeys>& gameKeys() {
           {Qt::Key_Space, KeyDoes::ClickHighlighted}},
          {"lblNew", "Label2", "lblBattle", "lblInfo", "lblEnd"}},
         // The battle: the four monsters and the party's two names by number, from the battle window or from the
-        // command window, so that a whole turn can be played from the command window; P or Pause pauses.
+        // command window, so that a whole turn can be played from the command window.
         {{"frmMain", "frmAttack"},
          {{Qt::Key_1, KeyDoes::Click, "frmMain.lblmon1N"},
           {Qt::Key_2, KeyDoes::Click, "frmMain.lblmon2N"},
           {Qt::Key_3, KeyDoes::Click, "frmMain.lblmon3N"},
           {Qt::Key_4, KeyDoes::Click, "frmMain.lblmon4N"},
           {Qt::Key_5, KeyDoes::Click, "frmMain.lblUserName"},
-          {Qt::Key_6, KeyDoes::Click, "frmMain.lblallyname"},
-          {Qt::Key_P, KeyDoes::Pause},
-          {Qt::Key_Pause, KeyDoes::Pause}},
+          {Qt::Key_6, KeyDoes::Click, "frmMain.lblallyname"}},
          {}},
-        // The victory window: Enter or Space clicks it; P or Pause pauses.
+        // The victory window: Enter or Space clicks it.
         {{"frmBattleWin"},
          {{Qt::Key_Return, KeyDoes::Click, "frmBattleWin"},
           {Qt::Key_Enter, KeyDoes::Click, "frmBattleWin"},
-          {Qt::Key_Space, KeyDoes::Click, "frmBattleWin"},
-          {Qt::Key_P, KeyDoes::Pause},
-          {Qt::Key_Pause, KeyDoes::Pause}},
+          {Qt::Key_Space, KeyDoes::Click, "frmBattleWin"}},
          {}},
     };
     return table;
@@ -164,8 +159,21 @@ bool Keyboard::menuKey(FormWindow& window, const QKeyEvent& key) {
     return true;
 }
 
+// The battle's windows: the window the others belong to, and those.
+static bool inBattle(const rt::Form& form) {
+    if (!form.design().ownedBy.empty()) return true;
+    const std::vector<rt::Form*>& forms = form.runtime().forms();
+    return std::any_of(forms.begin(), forms.end(), [&](const rt::Form* f) { return f->design().ownedBy == form.name(); });
+}
+
 bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
     if (menuKey(window, key)) return true;
+    // P or Pause, in any of the battle's windows, pauses the game or lets it go on.
+    if ((key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) &&
+        (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && inBattle(window.form())) {
+        if (pauseKey && !key.isAutoRepeat()) pauseKey();
+        return true;
+    }
     // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     const std::string& name = window.form().name();
@@ -180,9 +188,6 @@ bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
                 case KeyDoes::Click: clickTarget(window, use.target); break;
                 case KeyDoes::PreviousChoice: moveHighlight(window, keys, -1); break;
                 case KeyDoes::NextChoice: moveHighlight(window, keys, 1); break;
-                case KeyDoes::Pause:
-                    if (pauseKey && !key.isAutoRepeat()) pauseKey();
-                    break;
                 case KeyDoes::ClickHighlighted:
                     if (rt::Control* chosen = window.highlighted()) {
                         if (window.events().controlClicked) window.events().controlClicked(*chosen);
