@@ -305,6 +305,24 @@ TEST_F(BattleKeyboardTest, AMinimisedBattleWindowPausesUntilItComesBackButKeepsA
     window(field).setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
     EXPECT_TRUE(host.paused());
+    press(window(field), Qt::Key_P);
+
+    // A turn waits: the command window minimised takes the battle window along (as window managers do), in either
+    // order. That is a slip of the hand, not a pause: the turn brings the command window back.
+    openCommands();
+    for (bool commandsFirst : {true, false}) {
+        SCOPED_TRACE(commandsFirst ? "command window first" : "battle window first");
+        for (FormWindow* w : commandsFirst ? std::vector{&window(commands), &window(field)}
+                                           : std::vector{&window(field), &window(commands)}) {
+            w->setWindowState(Qt::WindowMinimized);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(host.paused());
+        window(field).setWindowState(Qt::WindowNoState);
+        host.run([this] { commands.show(); });
+        QApplication::processEvents();
+        EXPECT_FALSE(window(commands).isMinimized());
+    }
 }
 
 TEST(RealClockPause, TheGamesClockStandsStillWhilePaused) {

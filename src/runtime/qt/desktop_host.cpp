@@ -309,15 +309,24 @@ void DesktopHost::showPaused() {
 
 bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
-        // The battle window minimised pauses the game; back on the screen, a pause that began so ends.
+        // The battle window minimised pauses the game; back on the screen, a pause that began so ends. A window over
+        // it that the game shows (a turn that waits) minimised, alone or with the battle window (window managers
+        // take a window's owner along), is a slip of the hand: the game goes on and the turn brings it back.
         auto* window = dynamic_cast<FormWindow*>(watched);
-        if (window && ownsOthers(window->form())) {
-            if (window->isMinimized() && !paused_) {
+        if (!window) return false;
+        if (ownsOthers(window->form())) {
+            bool overItMinimised = std::any_of(windows_.begin(), windows_.end(), [&](const auto& shown) {
+                return shown.second && shown.second->isVisible() && shown.second->isMinimized() &&
+                       ownerWindowOf(*shown.first) == window;
+            });
+            if (window->isMinimized() && !paused_ && !overItMinimised) {
                 setPaused(true);
                 pausedByMinimise_ = true;
             } else if (!window->isMinimized() && pausedByMinimise_) {
                 setPaused(false);
             }
+        } else if (window->isMinimized() && pausedByMinimise_ && ownerWindowOf(window->form())) {
+            setPaused(false);
         }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
                static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
