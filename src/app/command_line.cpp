@@ -16,6 +16,31 @@ namespace {
 constexpr const char* kProgram = "valdoria";
 constexpr const char* kScaleVariable = "VALDORIA_SCALE";
 
+// The game, its goal and its keys, as the help tells them.
+constexpr const char* kDescription =
+    "Valdoria, a small battle game: your party of two, the hero \"??????\" and the ally \"Soldier\", fights\n"
+    "four monsters in real time.\n"
+    "\n"
+    "How to play: choose Battle on the title window. Each member's gauge fills on its own; when it is full the\n"
+    "Attacks window opens and the member acts: Fight, a spell or an item, at the target you chose. Fell all four\n"
+    "monsters to win experience, gold and an item, then go on to the next battle. If the hero falls, the game\n"
+    "asks whether to play again.\n"
+    "\n"
+    "Keys:\n"
+    "  Title window     Up and Down move over the choices, Enter or Space chooses.\n"
+    "  Battle           1 to 4 aim at monsters 1 to 4, 5 at the hero, 6 at the ally (also in Attacks).\n"
+    "  Attacks window   Tab moves between the lists, Up and Down show a list's entries without using them,\n"
+    "                   Enter uses the entry shown, F4 or Alt+Down opens a list.\n"
+    "  Menus            Alt+F the File menu, Alt+S the Sound menu, F10 the menu bar, from every battle window.\n"
+    "  Pause            P or Pause pauses the game and lets it go on; a minimised battle window pauses it too.\n"
+    "  Victory window   Enter or Space brings the next battle.\n"
+    "  Game Over        Enter or Space plays again (Yes); Escape does not answer.\n"
+    "  Info window      Escape closes it.\n"
+    "The mouse does the same: click a name to aim at it, an entry of a list to act, the victory window to go on.\n"
+    "\n"
+    "The music is played through FluidSynth with the system's General MIDI SoundFont. The Sound menu's choice\n"
+    "and a --scale are kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).";
+
 CommandLine failure(const QString& message) {
     return {CommandLine::Action::Error, std::nullopt,
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, message)};
@@ -33,8 +58,8 @@ CommandLine withScale(const QString& setting, const QString& given) {
     const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
     if (value < 1) {
         return failure(
-            QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen, not '%2'")
-                .arg(setting, given));
+            QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen%2, not '%3'")
+                .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(), given));
     }
     CommandLine line;
     line.scale = value;
@@ -50,14 +75,13 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     const QCommandLineOption scale(
         "scale",
         "Show the windows N times their design size, a whole number from 1 to the largest that fits the "
-        "screen, instead of the largest one (the VALDORIA_SCALE environment variable does the same).",
+        "screen, instead of the largest one (the VALDORIA_SCALE environment variable does the same). The game "
+        "keeps N for the next runs; 'auto' goes back to the largest scale that fits.",
         "N");
     QCommandLineParser parser;
     // Qt's own options are single-dash words: "-reverse" is not -r -e -v (--version) ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        "Valdoria, a small battle game: your party of two fights four monsters in real time.\n"
-        "The music is played through FluidSynth with the system's General MIDI SoundFont.");
+    parser.setApplicationDescription(kDescription);
     parser.addOptions({help, version, scale});
 
     bool parsed = parser.parse(arguments);
@@ -85,8 +109,17 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     if (!lenient && !parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    // The environment's scale is read as the option is; the option wins over it.
-    if (parser.isSet(scale)) return withScale(QStringLiteral("--scale"), parser.values(scale).last());
+    // The environment's scale is read as the option is; the option wins over it, and "--scale auto" also forgets
+    // a scale kept from an earlier run.
+    if (parser.isSet(scale)) {
+        const QString given = parser.values(scale).last();
+        if (given == QLatin1String("auto")) {
+            CommandLine line;
+            line.autoScale = true;
+            return line;
+        }
+        return withScale(QStringLiteral("--scale"), given);
+    }
     if (!qEnvironmentVariableIsEmpty(kScaleVariable)) {
         return withScale(QString::fromLatin1(kScaleVariable), qEnvironmentVariable(kScaleVariable));
     }

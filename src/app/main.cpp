@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "app/command_line.h"
+#include "app/settings.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
@@ -65,6 +66,26 @@ int answer(const valdoria::app::CommandLine& commandLine) {
     const bool failed = commandLine.action == valdoria::app::CommandLine::Action::Error;
     std::fputs(commandLine.text.toLocal8Bit().constData(), failed ? stderr : stdout);
     return failed ? 2 : 0;
+}
+
+// What the player chose in earlier runs: a --scale given now is kept (auto forgets it); without it or VALDORIA_SCALE,
+// the kept scale shows the windows where it still fits the screen.
+valdoria::app::KeptSettings useKeptSettings(valdoria::app::Settings& settings,
+                                            const valdoria::app::CommandLine& commandLine,
+                                            valdoria::qt::DesktopHost& host) {
+    valdoria::app::KeptSettings kept = settings.read();
+    if (commandLine.autoScale) {
+        settings.keepScale(std::nullopt);
+    } else if (commandLine.scale) {
+        // A --scale is kept; VALDORIA_SCALE holds for the runs that set it only.
+        if (commandLine.scaleSetting == QLatin1String("--scale")) settings.keepScale(commandLine.scale);
+    } else if (kept.scale) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && valdoria::app::scaleError(*kept.scale, screen->availableGeometry().size()).isEmpty()) {
+            host.setScale(*kept.scale);
+        }
+    }
+    return kept;
 }
 
 #ifdef VALDORIA_HAVE_SOUND
@@ -130,8 +151,11 @@ int main(int argc, char** argv) {
             }
             host.setScale(*commandLine.scale);
         }
+        valdoria::app::Settings settings;
+        const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
         valdoria::Game game(host);
         host.attach(game.rt);
+        valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
 #ifdef VALDORIA_HAVE_SOUND
         game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };
         valdoria::sound::holdMusic();

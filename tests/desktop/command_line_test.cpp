@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"scale3", {"--scale", "3"}, A::Play, 3, ""},
         ArgumentsCase{"scaleEquals2", {"--scale=2"}, A::Play, 2, ""},
         ArgumentsCase{"lastScaleWins", {"--scale", "1", "--scale", "4"}, A::Play, 4, ""},
-        ArgumentsCase{"scale0", {"--scale", "0"}, A::Error, 0, "--scale takes a whole number from 1 up to the largest scale that fits the screen, not '0'"},
+        ArgumentsCase{"scale0", {"--scale", "0"}, A::Error, 0, "--scale takes a whole number from 1 up to the largest scale that fits the screen, or auto, not '0'"},
         ArgumentsCase{"scaleX", {"--scale", "x"}, A::Error, 0, "not 'x'"},
         ArgumentsCase{"scaleNegative", {"--scale", "-2"}, A::Error, 0, "not '-2'"},
         ArgumentsCase{"scaleFraction", {"--scale", "2.5"}, A::Error, 0, "not '2.5'"},

@@ -23,7 +23,7 @@ check() {
 check 0 out '^Usage: valdoria \[options\]$' -- "$game" --help
 check 0 out '^  --scale <N> ' -- "$game" --help
 check 0 out '^valdoria [0-9]+\.[0-9]+$' -- "$game" --version
-check 2 err "^valdoria: --scale takes a whole number from 1 up to the largest scale that fits the screen, not '0'$" -- "$game" --scale 0
+check 2 err "^valdoria: --scale takes a whole number from 1 up to the largest scale that fits the screen, or auto, not '0'$" -- "$game" --scale 0
 check 2 err "not 'x'$" -- "$game" --scale x
 check 2 err "^Try 'valdoria --help' for more information\.$" -- "$game" --scale x
 check 2 err "Unknown option 'fullscreen'" -- env QT_QPA_PLATFORM=offscreen "$game" --fullscreen

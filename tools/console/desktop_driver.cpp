@@ -24,6 +24,7 @@
 #include "runtime/convert.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/input_guard.h"
 #include "runtime/qt/render.h"
 
 namespace valdoria::console {
@@ -169,7 +170,11 @@ struct DesktopDriver::Impl {
 DesktopDriver::DesktopDriver(QSize screen) {
     makeApplication(screen);
     impl_ = std::make_unique<Impl>();
+    // A queued answer is a player's who has read the question: the box's first moments, while it ignores clicks
+    // and keys, have passed when it comes.
+    impl_->host.questionClock = [this] { return questionReadMs_; };
     impl_->host.onMessageBoxShown = [this](QMessageBox& box) {
+        questionReadMs_ += qt::kQuestionGuardMs;
         // Answered from the queue as on the headless host: No, and a complaint, when nothing is queued.
         rt::MsgResult answer = rt::MsgResult::No;
         if (answers_.empty()) {

@@ -62,6 +62,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::deque<rt::MsgResult> answers_;
+    int64_t questionReadMs_ = 0;  // the clock of the questions' first moments (see the host's questionClock)
 };
 
 }  // namespace valdoria::console

@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
@@ -16,6 +19,7 @@
 #include "runtime/data_folder.h"
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/input_guard.h"
 #include "runtime/qt/placement.h"
 
 namespace valdoria::qt {
@@ -35,6 +39,35 @@ constexpr int kLargestScale = 16;
 constexpr int kReleaseHiddenMs = 2000;
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// "Paused" over the battle window's inside while the game is paused: the field dimmed, the word in the middle in
+// the game's bold face, white with a dark outline so that it reads over any picture. It takes the clicks meant
+// for what lies below, which wait with the game.
+class PausedCover : public QWidget {
+public:
+    PausedCover(QWidget* inside, int scale) : QWidget(inside), scale_(scale) { setObjectName(QStringLiteral("paused")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 110));
+        QFont font = gameFont({"MS Sans Serif", 20, true}, scale_);
+        QPainterPath text;
+        const QString word = QStringLiteral("Paused");
+        QFontMetrics metrics(font);
+        QPointF at(width() / 2.0 - metrics.horizontalAdvance(word) / 2.0,
+                   height() / 2.0 + (metrics.ascent() - metrics.descent()) / 2.0);
+        text.addText(at, font, word);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(text, QPen(QColor(0, 0, 0x40), 3.0 * scale_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.fillPath(text, QColor(0xFF, 0xFF, 0xFF));
+    }
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
+
+private:
+    int scale_;
+};
 
 }  // namespace
 
@@ -66,6 +99,11 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     watchScreens();
     // Windows come and go as the game shows and hides them; only the end of the program ends the loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    keyboard_.windowOf = [this](const rt::Form& form) -> FormWindow* {
+        FormWindow* window = windowOf(form);
+        return window && window->isVisible() ? window : nullptr;
+    };
+    keyboard_.pauseKey = [this] { setPaused(!paused_); };
 }
 
 void DesktopHost::setScale(int scale) { scale_ = std::clamp(scale, 1, kLargestScale); }
@@ -85,6 +123,11 @@ void DesktopHost::attach(rt::Runtime& runtime) {
 
 void DesktopHost::advance(int64_t ms) {
     if (!runtime_ || clockKind_ != Clock::Virtual) return;
+    if (paused_) {
+        // The game's clock stands still: no timer runs, and each keeps the time it had left.
+        QCoreApplication::processEvents();
+        return;
+    }
     int64_t target = virtualNow_ + ms;
     while (!runtime_->ended()) {
         auto due = runtime_->nextDue();
@@ -109,10 +152,18 @@ void DesktopHost::sync() {
         return;
     }
     learnFrameMargins();
+    QPointer<QWidget> focused = QApplication::focusWidget();
     for (rt::Form* form : runtime_->takeChangedForms()) syncWindow(*form);
     for (rt::Control* control : runtime_->takeChangedControls()) {
         FormWindow* window = windowOf(control->form());
         if (window && window->loadSequence() == control->form().loadSequence()) window->syncControl(*control);
+    }
+    // The control with the keyboard went out of use (the command window's lists change hands when the other member's
+    // turn comes): the keyboard goes to the window's first control in use, not to whatever lies next.
+    if (auto* window = focused ? dynamic_cast<FormWindow*>(focused->window()) : nullptr;
+        window && window->isVisible() && !QApplication::activePopupWidget() &&
+        (!focused->isVisibleTo(window) || !focused->isEnabledTo(window))) {
+        focusFirstControl(*window);
     }
     // A window that opened takes the keyboard now that its controls show what the game set with the showing.
     for (QPointer<FormWindow>& window : std::exchange(opened_, {})) {
@@ -185,15 +236,111 @@ void DesktopHost::keepWithOwner(FormWindow& window) {
 // that takes the focus gets it, so that its lists can be worked with the keys at once. Showing it again while it
 // is shown (the turn's tick repeats it) goes through bringBack(), which never moves the focus.
 void DesktopHost::focusOnOpen(FormWindow& window) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        // A menu or list the player has open keeps the keyboard; the window opens behind it and takes the keyboard
+        // when it closes.
+        focusAfterPopup_.push_back(&window);
+        popup->installEventFilter(this);
+        return;
+    }
     window.activateWindow();
+    focusFirstControl(window);
+}
+
+// The first control of the window's design that takes the keyboard and is in use (shown, not greyed, not an empty
+// list) gets it, with its focus frame drawn at once so that the player sees where the keys go.
+bool DesktopHost::focusFirstControl(FormWindow& window) {
     for (rt::Control* control : window.form().controls()) {
         QWidget* widget = window.widgetOf(*control);
-        if (widget && widget->isVisibleTo(&window) && widget->isEnabledTo(&window) &&
-            (widget->focusPolicy() & Qt::TabFocus)) {
-            widget->setFocus(Qt::ActiveWindowFocusReason);
-            return;
+        if (!widget || !widget->isVisibleTo(&window) || !widget->isEnabledTo(&window) ||
+            !(widget->focusPolicy() & Qt::TabFocus)) {
+            continue;
         }
+        if (auto* list = qobject_cast<QComboBox*>(widget); list && list->count() == 0) continue;
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        widget->setFocus(Qt::ActiveWindowFocusReason);
+        return true;
     }
+    return false;
+}
+
+FormWindow* DesktopHost::mainWindowOf(FormWindow* window) const {
+    if (!window) return nullptr;
+    FormWindow* owner = ownerWindowOf(window->form());
+    return owner ? owner : window;
+}
+
+bool DesktopHost::ownsOthers(const rt::Form& form) const {
+    if (!runtime_) return false;
+    return std::any_of(runtime_->forms().begin(), runtime_->forms().end(),
+                       [&](const rt::Form* other) { return other->design().ownedBy == form.name(); });
+}
+
+void DesktopHost::setPaused(bool paused) {
+    if (paused == paused_ || !runtime_ || runtime_->ended()) return;
+    if (paused) {
+        pausedAt_ = clock_.elapsed();
+    } else {
+        pausedTotal_ += clock_.elapsed() - pausedAt_;
+        pausedByMinimise_ = false;
+    }
+    paused_ = paused;
+    showPaused();
+    armClock();
+}
+
+void DesktopHost::showPaused() {
+    if (!paused_) {
+        delete pausedCover_.data();
+        return;
+    }
+    FormWindow* main = nullptr;
+    for (auto& [form, window] : windows_) {
+        if (window && window->isVisible() && ownsOthers(*form)) main = window;
+    }
+    if (!main) return;
+    if (!pausedCover_ || pausedCover_->parentWidget() != main->inside()) {
+        delete pausedCover_.data();
+        pausedCover_ = new PausedCover(main->inside(), main->scale());
+    }
+    pausedCover_->setGeometry(main->inside()->rect());
+    pausedCover_->raise();
+    pausedCover_->show();
+}
+
+bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        // The battle window minimised pauses the game; back on the screen, a pause that began so ends. A window over
+        // it that the game shows (a turn that waits) minimised, alone or with the battle window (window managers
+        // take a window's owner along), is a slip of the hand: the game goes on and the turn brings it back.
+        auto* window = dynamic_cast<FormWindow*>(watched);
+        if (!window) return false;
+        if (ownsOthers(window->form())) {
+            bool overItMinimised = std::any_of(windows_.begin(), windows_.end(), [&](const auto& shown) {
+                return shown.second && shown.second->isVisible() && shown.second->isMinimized() &&
+                       ownerWindowOf(*shown.first) == window;
+            });
+            if (window->isMinimized() && !paused_ && !overItMinimised) {
+                setPaused(true);
+                pausedByMinimise_ = true;
+            } else if (!window->isMinimized() && pausedByMinimise_) {
+                setPaused(false);
+            }
+        } else if (window->isMinimized() && pausedByMinimise_ && ownerWindowOf(window->form())) {
+            setPaused(false);
+        }
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
+        watched->removeEventFilter(this);
+        // The popup has closed (a menu's choice has run by now): the windows that opened behind it take the keyboard.
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::activePopupWidget()) return;
+            for (QPointer<FormWindow>& window : std::exchange(focusAfterPopup_, {})) {
+                if (window && window->isVisible()) focusOnOpen(*window);
+            }
+        });
+    }
+    return false;
 }
 
 // The game shows a window that is shown already: whatever the user or the window manager did with it, it comes
@@ -240,6 +387,7 @@ FormWindow* DesktopHost::createWindow(rt::Form& form) {
     auto* window = new FormWindow(form, scale_, std::move(events));
     window->setWindowFlags(windowFlagsFor(form.design()));
     keyboard_.watch(*window);
+    window->installEventFilter(this);
     windows_[&form] = window;
     return window;
 }
@@ -307,7 +455,7 @@ void DesktopHost::placeWindow(FormWindow& window) {
 }
 
 void DesktopHost::armClock() {
-    if (!runtime_ || runtime_->ended() || clockKind_ == Clock::Virtual) {
+    if (!runtime_ || runtime_->ended() || clockKind_ == Clock::Virtual || paused_) {
         dueTimer_.stop();
         return;
     }
@@ -371,13 +519,19 @@ QWidget* DesktopHost::activeGameWindow() const {
 
 rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     sync();  // the player sees what the handler has drawn so far
-    QMessageBox box(activeGameWindow());
+    // Centred on the battle window (whichever of its windows has the keyboard) and above them all.
+    QMessageBox box(mainWindowOf(dynamic_cast<FormWindow*>(activeGameWindow())));
     box.setWindowTitle(QString::fromStdString(request.title));
     box.setText(QString::fromStdString(request.text));
     box.setIcon(request.icon == rt::MsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
     bool yesNo = request.buttons == rt::MsgButtons::YesNo;
     box.setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    if (yesNo) box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::ApplicationModal);
+    // A click or key meant for the window below, arriving as the box comes up, must not answer it.
+    QElapsedTimer up;
+    up.start();
+    new InputGuard(box, kQuestionGuardMs, questionClock ? questionClock : [up] { return up.elapsed(); });
     openBoxes_.push_back(&box);
     if (onMessageBoxShown) {
         QTimer::singleShot(0, &box, [this, &box] {
@@ -406,7 +560,11 @@ std::string DesktopHost::executableFolder() {
     return rt::gameDataFolder(QCoreApplication::applicationDirPath().toStdString());
 }
 
-int64_t DesktopHost::clockMs() { return clockKind_ == Clock::Virtual ? virtualNow_ : clock_.elapsed(); }
+// The game's clock: on the real clock, the time it has run, the pauses left out.
+int64_t DesktopHost::clockMs() {
+    if (clockKind_ == Clock::Virtual) return virtualNow_;
+    return (paused_ ? pausedAt_ : clock_.elapsed()) - pausedTotal_;
+}
 
 int64_t DesktopHost::randomizeClock() {
     // On the virtual clock a reseed mixes in the virtual time, so that a script repeats exactly.
@@ -431,7 +589,7 @@ QAction* DesktopHost::actionOf(const rt::MenuItem& item) const {
 // ---------------------------------------------------------------- input
 
 void DesktopHost::controlClicked(rt::Control& control) {
-    if (control.userCanReach()) {
+    if (control.userCanReach() && !paused_) {
         run([&control] {
             // A click on an option button selects it before its Click runs.
             if (control.kind() == rt::ControlKind::OptionButton) static_cast<rt::OptionButton&>(control).setValue(true);
@@ -444,7 +602,7 @@ void DesktopHost::controlClicked(rt::Control& control) {
 }
 
 void DesktopHost::comboPicked(rt::ComboBox& combo, int index) {
-    if (combo.userCanReach()) run([&combo, index] { combo.userPick(index); });
+    if (combo.userCanReach() && !paused_) run([&combo, index] { combo.userPick(index); });
     FormWindow* window = windowOf(combo.form());
     if (window && window->loadSequence() == combo.form().loadSequence()) window->syncControl(combo);
 }
@@ -463,7 +621,7 @@ void DesktopHost::menuTriggered(rt::MenuItem& item) {
 }
 
 void DesktopHost::formClicked(rt::Form& form) {
-    if (!form.onClick || form.whyUnreachable()) return;
+    if (!form.onClick || form.whyUnreachable() || paused_) return;
     run([&form] { form.onClick(); });
 }
 

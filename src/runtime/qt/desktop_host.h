@@ -53,6 +53,15 @@ public:
     void advance(int64_t ms);
     // Called with each message box once it is up and taking input (inside its modal loop), for whoever answers it.
     std::function<void(QMessageBox&)> onMessageBoxShown;
+    // The clock (milliseconds) on which a message box's first moments pass, while it ignores clicks and keys: the
+    // real one when unset. On the virtual clock no real time passes for a scripted answer, so its giver sets one.
+    std::function<int64_t()> questionClock;
+
+    // The pause: the game's clock stands still (no timer runs and each keeps the time it had left), "Paused" shows
+    // over the battle window and its clicks wait. The pause key toggles it; minimising the battle window pauses
+    // until it comes back.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // Runs one event (a start, a click, a tick) to its end, then redraws what changed and sets the clock for
     // the next due timer. Every input of the window system goes through here.
@@ -83,6 +92,13 @@ private:
     FormWindow* ownerWindowOf(const rt::Form& form) const;
     void keepWithOwner(FormWindow& window);
     void focusOnOpen(FormWindow& window);
+    bool focusFirstControl(FormWindow& window);
+    // The window the game's other windows belong to (the battle window), as seen from `window`: its owner when
+    // shown, else `window` itself.
+    FormWindow* mainWindowOf(FormWindow* window) const;
+    bool ownsOthers(const rt::Form& form) const;
+    void showPaused();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void bringBack(FormWindow& window);
     QSize frameSizeOf(FormWindow& window);
     void learnFrameMargins();
@@ -123,6 +139,13 @@ private:
     // The window manager's frame around a game window with a border, once seen (none before).
     QMargins frameMargins_;
     bool quitting_ = false;
+    // Windows that opened while a popup (an open menu or list) had the keyboard: they take it once it closes.
+    std::vector<QPointer<FormWindow>> focusAfterPopup_;
+    bool paused_ = false;
+    bool pausedByMinimise_ = false;
+    int64_t pausedAt_ = 0;     // the real clock's reading when the pause began
+    int64_t pausedTotal_ = 0;  // real time spent paused, which the game's clock leaves out
+    QPointer<QWidget> pausedCover_;
 };
 
 }  // namespace valdoria::qt

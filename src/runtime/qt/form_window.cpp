@@ -363,6 +363,14 @@ private:
     bool inKeyPress_ = false;
 };
 
+// The text a menu item shows. A menu on the bar whose caption names no access letter gets its first letter, so
+// that every menu of the bar opens with Alt and a letter, as a desktop's menus do; the caption stays the game's.
+QString menuText(const rt::MenuItem& item) {
+    QString text = qs(item.props().caption);
+    if (!item.parent() && !text.contains(QLatin1Char('&')) && !text.isEmpty()) text.prepend(QLatin1Char('&'));
+    return text;
+}
+
 }  // namespace
 
 // A size or place written from outside (the console's `set`) may be any finite number: held to a million pixels
@@ -511,12 +519,12 @@ void FormWindow::buildMenus() {
     for (rt::MenuItem* top : form_.topMenus()) {
         QAction* action = nullptr;
         if (top->children().empty()) {
-            action = menuBar_->addAction(qs(top->props().caption));
+            action = menuBar_->addAction(menuText(*top));
             connect(action, &QAction::triggered, this, [this, top] {
                 if (events_.menuTriggered) events_.menuTriggered(*top);
             });
         } else {
-            QMenu* menu = new QMenu(qs(top->props().caption), menuBar_);
+            QMenu* menu = new QMenu(menuText(*top), menuBar_);
             menu->setFont(gameFont({}, scale_));
             addChildren(top, menu);
             action = menuBar_->addMenu(menu);
@@ -580,7 +588,7 @@ void FormWindow::syncMenu(rt::MenuItem& item) {
     QAction* action = it->second;
     const rt::MenuDesign& d = item.props();
     QSignalBlocker block(action);
-    if (d.caption != "-") action->setText(qs(d.caption));
+    if (d.caption != "-") action->setText(menuText(item));
     // Only a checked item is checkable, so that an unchecked one shows no empty box.
     action->setCheckable(d.checked);
     action->setChecked(d.checked);

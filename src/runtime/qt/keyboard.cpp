@@ -1,6 +1,9 @@
 #include "runtime/qt/keyboard.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -100,6 +103,20 @@ void clickTarget(FormWindow& window, std::string_view target) {
     }
 }
 
+// Opens a menu of the bar as its access key does: the menu drops down with its first usable entry lit, and the
+// arrows and Enter work it. The window that has the keyboard keeps it for when the menu closes.
+void openMenu(QMenuBar& bar, QAction& menu) {
+    bar.setActiveAction(&menu);
+    QMenu* dropped = menu.menu();
+    if (!dropped) return;
+    for (QAction* entry : dropped->actions()) {
+        if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator()) {
+            dropped->setActiveAction(entry);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void Keyboard::watch(FormWindow& window) {
@@ -113,7 +130,50 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
     return window && press(*window, static_cast<QKeyEvent&>(*event));
 }
 
+// F10 opens the first menu of the bar, Alt and a menu's access letter that menu: in the window with the bar (where
+// the bar itself knows the letters) and in the windows that belong to it.
+bool Keyboard::menuKey(FormWindow& window, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool f10 = key.key() == Qt::Key_F10 && modifiers == Qt::NoModifier;
+    const bool altLetter = modifiers == Qt::AltModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+    if (!f10 && !altLetter) return false;
+    FormWindow* withBar = &window;
+    if (!window.menuBar()) {
+        const std::string& owner = window.form().design().ownedBy;
+        rt::Form* ownerForm = owner.empty() ? nullptr : window.form().runtime().findForm(owner);
+        withBar = ownerForm && windowOf ? windowOf(*ownerForm) : nullptr;
+    }
+    if (!withBar || !withBar->menuBar() || !withBar->isVisible() || withBar->isMinimized()) return false;
+    // A modal window in front (a question) keeps the menus out of reach, as it keeps their clicks.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) return false;
+    QAction* wanted = nullptr;
+    for (QAction* menu : withBar->menuBar()->actions()) {
+        if (!menu->isVisible() || !menu->isEnabled() || menu->isSeparator()) continue;
+        if (f10 || QKeySequence::mnemonic(menu->text()) == QKeySequence(key.keyCombination())) {
+            wanted = menu;
+            break;
+        }
+    }
+    if (!wanted) return false;
+    if (!key.isAutoRepeat()) openMenu(*withBar->menuBar(), *wanted);
+    return true;
+}
+
+// The battle's windows: the window the others belong to, and those.
+static bool inBattle(const rt::Form& form) {
+    if (!form.design().ownedBy.empty()) return true;
+    const std::vector<rt::Form*>& forms = form.runtime().forms();
+    return std::any_of(forms.begin(), forms.end(), [&](const rt::Form* f) { return f->design().ownedBy == form.name(); });
+}
+
 bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
+    if (menuKey(window, key)) return true;
+    // P or Pause, in any of the battle's windows, pauses the game or lets it go on.
+    if ((key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) &&
+        (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && inBattle(window.form())) {
+        if (pauseKey && !key.isAutoRepeat()) pauseKey();
+        return true;
+    }
     // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     const std::string& name = window.form().name();

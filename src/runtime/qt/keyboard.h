@@ -1,7 +1,12 @@
 #pragma once
 #include <QObject>
+#include <functional>
 
 class QKeyEvent;
+
+namespace valdoria::rt {
+class Form;
+}
 
 namespace valdoria::qt {
 
@@ -10,7 +15,8 @@ class FormWindow;
 // The keyboard laid over the game's mouse. A key does exactly what a click on its control does and takes the same
 // way (the window's input callbacks), so a control the player could not click (hidden, greyed, its window hidden
 // or behind a modal window) ignores its key too. Nothing is highlighted until the player presses a key, so a
-// player using the mouse sees no change.
+// player using the mouse sees no change. The menu bar's keys (F10, Alt and a menu's letter) work from every window
+// that belongs to the window with the bar, as if that window had the keyboard.
 class Keyboard : public QObject {
 public:
     using QObject::QObject;
@@ -18,11 +24,17 @@ public:
     // Takes the key presses of the window and of every widget in it, before the widget with the focus sees them.
     void watch(FormWindow& window);
 
+    // The window that shows a runtime window, while it is shown (null otherwise).
+    std::function<FormWindow*(const rt::Form&)> windowOf;
+    // The pause key, pressed in one of the battle's windows.
+    std::function<void()> pauseKey;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool press(FormWindow& window, const QKeyEvent& key);
+    bool menuKey(FormWindow& window, const QKeyEvent& key);
 };
 
 }  // namespace valdoria::qt
