@@ -48,10 +48,11 @@ cleanup() {
     local pid
     for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${running[@]}"; do wait "$pid" 2>/dev/null || true; done
-    session_stop
+    # A server's end by the signal is its wait's status 143: under `set -e` that status would become the script's.
+    session_stop || true
     rm -rf "$work"
 }
-trap 'cleanup; trap - EXIT' EXIT
+trap cleanup EXIT
 # One X server for each program: DISPLAY and the server's process.
 declare -A display xserver
 for who in game bare label; do

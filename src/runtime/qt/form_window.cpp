@@ -97,6 +97,9 @@ public:
         : QWidget(parent), control_(control), scale_(scale), events_(events) {
         // A shape never takes the mouse: clicks on it fall to what lies below.
         if (control.kind() == rt::ControlKind::Shape) setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A design's font never changes: made once, not at every paint.
+        if (control.kind() == rt::ControlKind::Label) font_ = gameFont(static_cast<rt::Label&>(control).props().font, scale);
+        if (control.kind() == rt::ControlKind::Frame) font_ = gameFont(static_cast<rt::Frame&>(control).props().font, scale);
     }
 
     void refresh() {
@@ -150,7 +153,7 @@ private:
         const rt::LabelDesign& d = label.props();
         if (d.backStyle != 0) p.fillRect(rect(), toQColor(d.backColor));
         if (caption_.isEmpty()) return;
-        p.setFont(gameFont(d.font, scale_));
+        p.setFont(font_);
         int flags = Qt::AlignTop | Qt::TextWordWrap;
         flags |= d.align == rt::Align::Left ? Qt::AlignLeft : d.align == rt::Align::Right ? Qt::AlignRight
                                                                                         : Qt::AlignHCenter;
@@ -198,7 +201,7 @@ private:
     void paintFrame(QPainter& p, rt::Frame& frame) {
         const rt::FrameDesign& d = frame.props();
         p.fillRect(rect(), toQColor(rt::colors::ButtonFace));
-        QFont font = gameFont(d.font, scale_);
+        const QFont& font = font_;
         QFontMetrics metrics(font);
         int t = scale_;
         int lineTop = metrics.height() / 2;
@@ -226,6 +229,7 @@ private:
     int scale_;
     const WindowEvents& events_;
     QString caption_;
+    QFont font_;
     TextHighlight highlight_;
 };
 
