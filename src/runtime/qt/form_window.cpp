@@ -419,9 +419,19 @@ QPixmap sharedPicture(const rt::Picture& picture) {
     return pixmap;
 }
 
-QPixmap scaledCopy(const QPixmap& pixmap, int scale) {
-    if (pixmap.isNull() || scale == 1) return pixmap;
-    return pixmap.scaled(pixmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale) {
+    // Made once for each picture and scale: the title's pointer changes every few ticks, and a cursor made afresh
+    // each time would be a new one for the X server too.
+    static QHash<QString, QCursor> cursors;
+    QString key = qs(picture.resource) + QLatin1Char('@') + QString::number(scale);
+    auto found = cursors.constFind(key);
+    if (found != cursors.constEnd()) return *found;
+    QPixmap pixmap = sharedPicture(picture);
+    if (pixmap.isNull()) return std::nullopt;
+    if (scale > 1) pixmap = pixmap.scaled(pixmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QCursor cursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);  // hot spot in the centre
+    cursors.insert(key, cursor);
+    return cursor;
 }
 
 void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part) {
@@ -658,9 +668,9 @@ void FormWindow::syncForm() {
         const rt::Picture& pointer = form_.mouseIcon();
         if (!(pointer == cursorPicture_)) {
             cursorPicture_ = pointer;
-            QPixmap pixmap = pointer.empty() ? QPixmap() : scaledCopy(sharedPicture(pointer), scale_);
-            if (pixmap.isNull()) unsetCursor();
-            else setCursor(QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2));  // hot spot in the centre
+            std::optional<QCursor> cursor = pointer.empty() ? std::nullopt : pointerCursor(pointer, scale_);
+            if (cursor) setCursor(*cursor);
+            else unsetCursor();
         }
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QColor>
+#include <QCursor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/controls.h"
@@ -45,8 +47,9 @@ int toPixels(double twips, int scale);
 QPixmap sharedPicture(const rt::Picture& picture);
 // The same, read afresh and kept by no one (a window's background, which goes with its window).
 QPixmap loadPicture(const rt::Picture& picture);
-// A picture at a whole-number scale, nearest-neighbour (a mouse pointer, which cannot be scaled while drawn).
-QPixmap scaledCopy(const QPixmap& pixmap, int scale);
+// A mouse pointer of a picture at a whole-number scale, nearest-neighbour (a pointer cannot be scaled while drawn),
+// with its hot spot in the centre; none when the picture cannot be read.
+std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale);
 // Draws the part `part` (in pixels of the drawing) of a picture shown at a whole-number scale from (0, 0), each of
 // its pixels a scale x scale block: only the picture's pixels under the part are drawn.
 void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part);
