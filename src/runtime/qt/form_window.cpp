@@ -97,9 +97,6 @@ public:
         : QWidget(parent), control_(control), scale_(scale), events_(events) {
         // A shape never takes the mouse: clicks on it fall to what lies below.
         if (control.kind() == rt::ControlKind::Shape) setAttribute(Qt::WA_TransparentForMouseEvents);
-        // A design's font never changes: made once, not at every paint.
-        if (control.kind() == rt::ControlKind::Label) font_ = gameFont(static_cast<rt::Label&>(control).props().font, scale);
-        if (control.kind() == rt::ControlKind::Frame) font_ = gameFont(static_cast<rt::Frame&>(control).props().font, scale);
     }
 
     void refresh() {
@@ -153,7 +150,7 @@ private:
         const rt::LabelDesign& d = label.props();
         if (d.backStyle != 0) p.fillRect(rect(), toQColor(d.backColor));
         if (caption_.isEmpty()) return;
-        p.setFont(font_);
+        p.setFont(designFont(d.font));
         int flags = Qt::AlignTop | Qt::TextWordWrap;
         flags |= d.align == rt::Align::Left ? Qt::AlignLeft : d.align == rt::Align::Right ? Qt::AlignRight
                                                                                         : Qt::AlignHCenter;
@@ -201,7 +198,7 @@ private:
     void paintFrame(QPainter& p, rt::Frame& frame) {
         const rt::FrameDesign& d = frame.props();
         p.fillRect(rect(), toQColor(rt::colors::ButtonFace));
-        const QFont& font = font_;
+        const QFont& font = designFont(d.font);
         QFontMetrics metrics(font);
         int t = scale_;
         int lineTop = metrics.height() / 2;
@@ -225,11 +222,18 @@ private:
         p.drawText(textRect, Qt::AlignCenter, text);
     }
 
+    // A design's font never changes: made at the first paint (looking up the fonts before the window first shows
+    // would hold its showing up), not at every one.
+    const QFont& designFont(const rt::Font& design) {
+        if (!font_) font_ = gameFont(design, scale_);
+        return *font_;
+    }
+
     rt::Control& control_;
     int scale_;
     const WindowEvents& events_;
     QString caption_;
-    QFont font_;
+    std::optional<QFont> font_;
     TextHighlight highlight_;
 };
 
