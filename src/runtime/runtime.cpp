@@ -59,14 +59,16 @@ Runtime::Slot Runtime::slotOf(const Timer& timer) const {
     if (coalesceMs_ <= 0) return {timer.due_, timer.due_};
     auto onGrid = [this](int64_t t) { return (t + coalesceMs_ - 1) / coalesceMs_ * coalesceMs_; };
     if (effectiveInterval(timer.interval_) >= coalesceMs_) return {onGrid(timer.due_), timer.due_};
+    // A shorter timer runs in the grid slot at or after its due time, whatever the other timers' due times: right
+    // after the first longer tick of that slot due at or after its own time, or else in the order of its own.
+    int64_t slot = onGrid(timer.due_);
     std::optional<int64_t> ride;
     for (const Timer* other : timers_) {
         if (!other->armed() || effectiveInterval(other->interval_) < coalesceMs_) continue;
-        if (other->due_ < timer.due_ || other->due_ >= timer.due_ + coalesceMs_) continue;
+        if (other->due_ < timer.due_ || onGrid(other->due_) != slot) continue;
         if (!ride || other->due_ < *ride) ride = other->due_;
     }
-    if (!ride) return {timer.due_, timer.due_};
-    return {onGrid(*ride), *ride};
+    return {slot, ride.value_or(timer.due_)};
 }
 
 void Runtime::runDueTimers(int64_t limit) {

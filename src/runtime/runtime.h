@@ -58,9 +58,9 @@ public:
     // Timer coalescing, for a host on a real clock (0, the default, leaves every timer at its own due time), as
     // desktop systems do it: a timer of `ms` or longer runs at the next multiple of `ms` on the clock at or after
     // its due time (it keeps its own cadence: the next tick is due an interval after the last due time), so that
-    // such timers share one wake-up whatever their phase; a shorter timer waits for the first tick of a longer
-    // one due within `ms` of it and runs in that wake-up right after it. Within a wake-up the ticks keep the
-    // order of their due times.
+    // such timers share one wake-up whatever their phase; a shorter timer runs at the next multiple of `ms` too,
+    // right after the first longer tick of that wake-up due at or after its own time, so that nothing wakes the
+    // host between grid points. Within a wake-up the ticks keep the order of their due times.
     void setCoalesceWindow(int ms) { coalesceMs_ = ms; }
     struct Slot {
         int64_t runAt;    // when the timer runs next (while armed)

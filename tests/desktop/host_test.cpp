@@ -254,7 +254,7 @@ TEST_F(DesktopHostTest, AMenuItemsCheckMarkFollowsChecked) {
     EXPECT_TRUE(win.mnuOff.props().checked);
 }
 
-TEST_F(DesktopHostTest, TimersTickOnTheRealClockAndAOneMsTimerRunsAtTheFloor) {
+TEST_F(DesktopHostTest, TimersTickOnTheRealClockAndShortOnesOnTheSixtyMsGrid) {
     host.run([this] {
         win.timFast.setInterval(40);
         win.timFloor.setInterval(1);
@@ -263,12 +263,12 @@ TEST_F(DesktopHostTest, TimersTickOnTheRealClockAndAOneMsTimerRunsAtTheFloor) {
     wall.start();
     waitMs(480);
     double elapsed = static_cast<double>(wall.elapsed());
-    // About elapsed / 40 ticks; a loaded machine may lose a few, never gain.
-    EXPECT_LE(win.fastTicks, elapsed / 40 + 1);
-    EXPECT_GE(win.fastTicks, 5);
-    // The 1 ms timer runs every 16 ms at most.
-    EXPECT_LE(win.floorTicks, elapsed / 16 + 1);
-    EXPECT_GE(win.floorTicks, 10);
+    // Timers shorter than the grid run once a grid point at most: about elapsed / 60 ticks each; a loaded machine
+    // may lose a few, never gain.
+    EXPECT_LE(win.fastTicks, elapsed / 60 + 1);
+    EXPECT_GE(win.fastTicks, 4);
+    EXPECT_LE(win.floorTicks, elapsed / 60 + 1);
+    EXPECT_GE(win.floorTicks, 4);
 
     // Switched off, it stops.
     host.run([this] { win.timFast.setEnabled(false); });
@@ -278,9 +278,9 @@ TEST_F(DesktopHostTest, TimersTickOnTheRealClockAndAOneMsTimerRunsAtTheFloor) {
 }
 
 TEST_F(DesktopHostTest, TimersKeepTickingWhileAMessageBoxAsks) {
-    host.run([this] { win.timFast.setInterval(20); });
+    host.run([this] { win.timFast.setInterval(60); });
     int ticksWhileAsking = -1;
-    QTimer::singleShot(250, [&] {
+    QTimer::singleShot(500, [&] {
         ticksWhileAsking = win.fastTicks;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -295,7 +295,7 @@ TEST_F(DesktopHostTest, TimersKeepTickingWhileAMessageBoxAsks) {
             {.text = "Play again?", .title = "Game Over", .buttons = rt::MsgButtons::YesNo, .icon = rt::MsgIcon::Error});
     });
     EXPECT_EQ(answer, rt::MsgResult::Yes);
-    EXPECT_GE(ticksWhileAsking, 5);
+    EXPECT_GE(ticksWhileAsking, 3);  // about eight; a loaded machine may lose some
 }
 
 TEST_F(DesktopHostTest, TheWindowSystemsCloseIsPassedToTheWindow) {

@@ -193,39 +193,38 @@ TEST_F(RuntimeTest, CoalescingLetsAFastTimerRideOnTheNextLongerTick) {
     advance(180);
     EXPECT_EQ(log, (std::vector<std::string>{"A@60", "fast@60", "A@120", "fast@120", "A@180", "fast@180"}));
 
-    // With no longer timer to ride on, the fast timer keeps its own (floored) interval.
+    // With no longer timer to ride on, the fast timer still runs only on the grid: nothing wakes between.
     log.clear();
     form.timA.setEnabled(false);
-    advance(48);
-    EXPECT_EQ(log, (std::vector<std::string>{"fast@196", "fast@212", "fast@228"}));
+    advance(120);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@240", "fast@300"}));
 }
 
-// Longer timers of any phase share the wake-ups on the 60 ms grid, in the order of their own due times, and each
-// keeps its own cadence: no tick is lost or added.
-TEST_F(RuntimeTest, CoalescingGathersTimersOfEveryPhaseOnOneGridKeepingTheirTicks) {
+// A fast timer due between grid points waits for the next one whatever the longer timers' phases: it runs once
+// in every slot, right after a longer tick of that slot due at or after its own time (else by its own time), and
+// the longer timer keeps its own cadence.
+TEST_F(RuntimeTest, CoalescingPutsAFastTimerOnTheGridWhateverTheOtherTimersPhases) {
     rt.setMinInterval(16);
     rt.setCoalesceWindow(60);
-    std::map<std::string, int> ticks;
     std::set<int64_t> wakeUps;
-    auto count = [&](const char* name) {
+    auto note = [&](const char* name) {
         return [&, name] {
-            ++ticks[name];
             wakeUps.insert(rt.now());
-            if (rt.now() <= 120) log.push_back(std::string(name) + "@" + std::to_string(rt.now()));
+            log.push_back(std::string(name) + "@" + std::to_string(rt.now()));
         };
     };
-    form.timA.onTick = count("A");
-    form.timB.onTick = count("B");
-    form.timFast.onTick = count("slow");
+    form.timA.setEnabled(false);
+    form.timB.onTick = note("B");
+    form.timFast.onTick = note("fast");
     form.load();
-    advance(30);
-    form.timB.setInterval(60);      // due at 90, 150, ...
-    form.timFast.setInterval(99);   // due at 129, 228, ...
-    advance(990);
-    EXPECT_EQ(log, (std::vector<std::string>{"A@60", "B@120", "A@120"}));
-    EXPECT_EQ(ticks["A"], 17);    // due 60 ... 1020
-    EXPECT_EQ(ticks["B"], 16);    // due 90 ... 990
-    EXPECT_EQ(ticks["slow"], 10);  // due 129 ... 1020
+    advance(10);
+    form.timFast.setInterval(1);  // due at 26: alone in its slot
+    advance(15);
+    form.timB.setInterval(100);   // due at 125, 225, 325, 425, 525
+    advance(575);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@60", "fast@120", "B@180", "fast@180", "B@240", "fast@240",
+                                             "fast@300", "B@360", "fast@360", "fast@420", "B@480", "fast@480",
+                                             "B@540", "fast@540", "fast@600"}));
     for (int64_t t : wakeUps) EXPECT_EQ(t % 60, 0) << t;
 }
 

@@ -33,6 +33,9 @@ namespace {
 
 using rt::unreachable::cannotClick;
 
+// Why a click misses a control that lies wholly outside the part of its window that shows.
+constexpr std::string_view kOutsideItsWindow = "no part of it is inside its window";
+
 // The offscreen platform takes its screens from a JSON file, which it reads while the application starts. The file
 // lives in memory, so that nothing is left in the temporary folder however the process ends (a signal included)
 // and an unwritable temporary folder changes nothing; where such a file cannot be made, a temporary file stands
@@ -224,8 +227,15 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(control.form());
     QWidget* widget = window ? window->widgetOf(control) : nullptr;
-    if (!window || !widget) return cannotClick(rt::unreachable::kWindowNotShown);
+    if (!window || (!widget && !qt::FormWindow::drawsWidgetFor(control.kind()))) {
+        return cannotClick(rt::unreachable::kWindowNotShown);
+    }
     if (impl_->behindModal(window)) return cannotClick(rt::unreachable::kBehindModal);
+    if (!widget) {
+        // Wholly outside the window's shown part, it has no widget to click.
+        auto why = control.whyUnreachable();
+        return cannotClick(why ? *why : kOutsideItsWindow);
+    }
     if (!widget->isVisibleTo(window)) return cannotClick(rt::unreachable::kHidden);
     // A disabled label or image lets clicks through to the window.
     if (!widget->isEnabledTo(window) || widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
@@ -233,7 +243,7 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
     }
     QRect area = visibleRect(widget, window);
     if (part) area &= part->translated(widget->mapTo(window, QPoint(0, 0)));
-    if (area.isEmpty()) return cannotClick("no part of it is inside its window");
+    if (area.isEmpty()) return cannotClick(kOutsideItsWindow);
     QPoint at = area.center();
     QWidget* there = window->childAt(at);
     if (there != widget && !widget->isAncestorOf(there)) {

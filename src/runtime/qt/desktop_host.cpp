@@ -29,10 +29,10 @@ namespace {
 // The shortest interval a timer runs at on the desktop, like the timer resolution of common desktop systems:
 // a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
 constexpr int kTimerFloorMs = 16;
-// The gauges' period, the grid of the host's timer coalescing (as desktop systems coalesce timers): the timers of
-// this period or longer, whatever their phase, share one wake-up on each grid point, and a shorter timer waits
-// for the next gauge tick and runs in the same wake-up right after it (between gauge ticks it would change
-// nothing visible). A tick runs at most one period late and every timer keeps its own cadence.
+// The gauges' period, the grid of the host's timer coalescing (as desktop systems coalesce timers): every timer,
+// whatever its phase, runs on the next grid point at or after its due time, so that the program wakes once a grid
+// point at most; a shorter timer runs there right after the gauge tick it meets (between gauge ticks it would
+// change nothing visible). A tick runs at most one period late and a longer timer keeps its own cadence.
 constexpr int kCoalesceMs = 60;
 constexpr int kLargestScale = 16;
 // How long a window stays hidden before it gives back its native window, backing store and background.
@@ -383,6 +383,7 @@ FormWindow* DesktopHost::createWindow(rt::Form& form) {
         .menuTriggered = [this](rt::MenuItem& m) { menuTriggered(m); },
         .formClicked = [this](rt::Form& f) { formClicked(f); },
         .closeRequested = [this](rt::Form& f) { closeRequested(f); },
+        .widgetsAdded = [this](FormWindow& w) { keyboard_.watch(w); },
     };
     auto* window = new FormWindow(form, scale_, std::move(events));
     window->setWindowFlags(windowFlagsFor(form.design()));
@@ -464,10 +465,8 @@ void DesktopHost::armClock() {
         dueTimer_.stop();
         return;
     }
-    // Like a desktop system's timer tick, the host wakes only on a 16 ms grid: timers that fall due between two
-    // grid points run together at the later one, never early, so the 1 ms timer and the 60 ms ones share wake-ups.
-    int64_t wakeAt = (*due + kTimerFloorMs - 1) / kTimerFloorMs * kTimerFloorMs;
-    int64_t wait = std::max<int64_t>(0, wakeAt - clockMs());
+    // The runtime puts every timer on the 60 ms grid (see attach), so the host wakes once a grid point at most.
+    int64_t wait = std::max<int64_t>(0, *due - clockMs());
     // Already set for a moment this close: leave it, re-arming costs a system call.
     if (dueTimer_.isActive() && std::abs(dueTimer_.remainingTime() - wait) <= 1) return;
     dueTimer_.start(static_cast<int>(std::min<int64_t>(wait, 1 << 30)));

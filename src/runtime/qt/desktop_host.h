@@ -40,8 +40,8 @@ public:
     explicit DesktopHost(Clock clock = Clock::Real);
     ~DesktopHost() override;
 
-    // Takes charge of a runtime: its timers run on this host's clock. On the real clock none runs more often than
-    // every 16 ms, and a timer shorter than 60 ms rides on the next 60 ms tick due within 60 ms.
+    // Takes charge of a runtime: its timers run on this host's clock. On the real clock every timer runs on a 60 ms
+    // grid, a shorter one at most once a grid point.
     void attach(rt::Runtime& runtime);
     int scale() const { return scale_; }
     // Shows the windows at this whole-number scale (at least 1) instead of the one chosen at construction;

@@ -65,8 +65,8 @@ protected:
         const rt::Picture& picture = form_.design().picture;
         if (!picture.empty()) {
             // The background is the window's own, not the shared cache's: it goes when the window does.
-            if (background_.isNull()) background_ = loadScaledPicture(picture, scale_);
-            if (!background_.isNull()) p.drawPixmap(event->rect(), background_, event->rect());
+            if (background_.isNull()) background_ = loadPicture(picture);
+            drawPicturePart(p, background_, scale_, event->rect());
         }
     }
 
@@ -105,6 +105,15 @@ public:
             setAttribute(Qt::WA_TransparentForMouseEvents, !control_.box().enabled);
         }
         if (control_.kind() == rt::ControlKind::Label) caption_ = qs(static_cast<rt::Label&>(control_).props().caption);
+        if (control_.kind() == rt::ControlKind::Image) {
+            // A picture without transparency that covers the whole image hides what lies below it: Qt then
+            // paints nothing below it when the image or a label above it changes.
+            const rt::Picture& picture = static_cast<rt::Image&>(control_).props().picture;
+            QPixmap pixmap = picture.empty() ? QPixmap() : sharedPicture(picture);
+            bool opaque = !pixmap.isNull() && !pixmap.hasAlphaChannel() &&
+                          QRect(QPoint(), pixmap.size() * scale_).contains(rect());
+            setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        }
         update();
     }
     // The text a label shows since its last refresh.
@@ -116,12 +125,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         switch (control_.kind()) {
             case rt::ControlKind::Label: paintLabel(p, static_cast<rt::Label&>(control_)); break;
-            case rt::ControlKind::Image: paintImage(p, static_cast<rt::Image&>(control_)); break;
+            case rt::ControlKind::Image: paintImage(p, static_cast<rt::Image&>(control_), event->rect()); break;
             case rt::ControlKind::Shape: paintShape(p, static_cast<rt::Shape&>(control_)); break;
             case rt::ControlKind::Frame: paintFrame(p, static_cast<rt::Frame&>(control_)); break;
             default: break;
@@ -141,7 +150,7 @@ private:
         const rt::LabelDesign& d = label.props();
         if (d.backStyle != 0) p.fillRect(rect(), toQColor(d.backColor));
         if (caption_.isEmpty()) return;
-        p.setFont(gameFont(d.font, scale_));
+        p.setFont(designFont(d.font));
         int flags = Qt::AlignTop | Qt::TextWordWrap;
         flags |= d.align == rt::Align::Left ? Qt::AlignLeft : d.align == rt::Align::Right ? Qt::AlignRight
                                                                                         : Qt::AlignHCenter;
@@ -163,11 +172,10 @@ private:
         p.drawText(rect(), flags, text);
     }
 
-    void paintImage(QPainter& p, rt::Image& image) {
+    void paintImage(QPainter& p, rt::Image& image, const QRect& dirty) {
         const rt::Picture& picture = image.props().picture;
         if (picture.empty()) return;
-        QPixmap pixmap = scaledPicture(picture, scale_);
-        if (!pixmap.isNull()) p.drawPixmap(0, 0, pixmap);
+        drawPicturePart(p, sharedPicture(picture), scale_, dirty);
     }
 
     void paintShape(QPainter& p, rt::Shape& shape) {
@@ -190,7 +198,7 @@ private:
     void paintFrame(QPainter& p, rt::Frame& frame) {
         const rt::FrameDesign& d = frame.props();
         p.fillRect(rect(), toQColor(rt::colors::ButtonFace));
-        QFont font = gameFont(d.font, scale_);
+        const QFont& font = designFont(d.font);
         QFontMetrics metrics(font);
         int t = scale_;
         int lineTop = metrics.height() / 2;
@@ -214,10 +222,18 @@ private:
         p.drawText(textRect, Qt::AlignCenter, text);
     }
 
+    // A design's font never changes: made at the first paint (looking up the fonts before the window first shows
+    // would hold its showing up), not at every one.
+    const QFont& designFont(const rt::Font& design) {
+        if (!font_) font_ = gameFont(design, scale_);
+        return *font_;
+    }
+
     rt::Control& control_;
     int scale_;
     const WindowEvents& events_;
     QString caption_;
+    std::optional<QFont> font_;
     TextHighlight highlight_;
 };
 
@@ -379,21 +395,67 @@ int toPixels(double twips, int scale) {
     return static_cast<int>(std::lround(std::clamp(twips * scale / rt::kTwipsPerPixel, -1e6, 1e6)));
 }
 
-QPixmap loadScaledPicture(const rt::Picture& picture, int scale) {
-    QImage image(qs(picture.resource));
-    if (image.isNull()) return {};
-    return QPixmap::fromImage(
-        image.scaled(image.width() * scale, image.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+namespace {
+
+bool everyPixelOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255) return false;
+        }
+    }
+    return true;
 }
 
-QPixmap scaledPicture(const rt::Picture& picture, int scale) {
+}  // namespace
+
+QPixmap loadPicture(const rt::Picture& picture) {
+    QImage image(qs(picture.resource));
+    if (image.isNull()) return {};
+    // A picture saved with an alpha channel that it does not use (the backgrounds) is kept without one: drawing it
+    // is then a plain copy, and the image showing it hides what lies below.
+    if (image.hasAlphaChannel()) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        if (everyPixelOpaque(image)) image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap sharedPicture(const rt::Picture& picture) {
     static QHash<QString, QPixmap> cache;
-    QString key = qs(picture.resource) + QLatin1Char('@') + QString::number(scale);
+    QString key = qs(picture.resource);
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) return *found;
-    QPixmap pixmap = loadScaledPicture(picture, scale);
+    QPixmap pixmap = loadPicture(picture);
     cache.insert(key, pixmap);
     return pixmap;
+}
+
+std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale) {
+    // Made once for each picture and scale: the title's pointer changes every few ticks, and a cursor made afresh
+    // each time would be a new one for the X server too.
+    static QHash<QString, QCursor> cursors;
+    QString key = qs(picture.resource) + QLatin1Char('@') + QString::number(scale);
+    auto found = cursors.constFind(key);
+    if (found != cursors.constEnd()) return *found;
+    QPixmap pixmap = sharedPicture(picture);
+    if (pixmap.isNull()) return std::nullopt;
+    if (scale > 1) pixmap = pixmap.scaled(pixmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QCursor cursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);  // hot spot in the centre
+    cursors.insert(key, cursor);
+    return cursor;
+}
+
+void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part) {
+    if (pixmap.isNull() || scale < 1) return;
+    // The picture's whole pixels that cover the part (which lies in the widget, at or right of and below 0), each
+    // drawn as a scale x scale block.
+    QRect source = QRect(QPoint(part.left() / scale, part.top() / scale),
+                         QPoint(part.right() / scale, part.bottom() / scale)) &
+                   pixmap.rect();
+    if (source.isEmpty()) return;
+    QRect target(source.topLeft() * scale, source.size() * scale);
+    p.drawPixmap(target, pixmap, source);
 }
 
 QString fontFamilyFor(const std::string& designFamily) {
@@ -448,6 +510,8 @@ FormWindow::FormWindow(rt::Form& form, int scale, WindowEvents events, QWidget* 
     : QWidget(parent), form_(form), scale_(scale), events_(std::move(events)), loadSequence_(form.loadSequence()) {
     build();
     syncAll();
+    stackWidgets();
+    built_ = true;
 }
 
 // The window may outlive the runtime's window it shows (it is deleted later, after the event that dropped it):
@@ -460,32 +524,85 @@ FormWindow::~FormWindow() {
 void FormWindow::build() {
     if (!form_.topMenus().empty()) buildMenus();
     inside_ = new InsideWidget(form_, scale_, events_, this);
+}
 
-    // Every control first on the window's inside, then into its container.
-    for (rt::Control* c : form_.controls()) {
-        QWidget* w = nullptr;
-        switch (c->kind()) {
-            case rt::ControlKind::Label:
-            case rt::ControlKind::Image:
-            case rt::ControlKind::Shape:
-            case rt::ControlKind::Frame: w = new PaintedControl(*c, scale_, events_, inside_); break;
-            case rt::ControlKind::OptionButton:
-                w = new OptionWidget(static_cast<rt::OptionButton&>(*c), scale_, events_, inside_);
-                break;
-            case rt::ControlKind::ComboBox:
-                w = new ComboWidget(static_cast<rt::ComboBox&>(*c), scale_, events_, inside_);
-                break;
-            default: break;  // menus are in the bar; timers and the MIDI control have no widget
-        }
-        if (w) widgets_[c] = w;
+bool FormWindow::drawsWidgetFor(rt::ControlKind kind) {
+    switch (kind) {
+        case rt::ControlKind::Label:
+        case rt::ControlKind::Image:
+        case rt::ControlKind::Shape:
+        case rt::ControlKind::Frame:
+        case rt::ControlKind::OptionButton:
+        case rt::ControlKind::ComboBox: return true;
+        default: return false;  // menus are in the bar; timers and the MIDI control have no widget
     }
-    for (auto& [control, widget] : widgets_) {
-        if (control->container()) {
-            auto it = widgets_.find(control->container());
-            if (it != widgets_.end()) widget->setParent(it->second);
-        }
+}
+
+QRect FormWindow::pixelRect(const rt::Control& control) const {
+    const rt::Box& b = control.box();
+    return {toPixels(b.left, scale_), toPixels(b.top, scale_), toPixels(b.width, scale_), toPixels(b.height, scale_)};
+}
+
+// Whether any part of the control shows: inside each of its containers and inside the window's inside.
+bool FormWindow::isOnWindow(const rt::Control& control) const {
+    QRect part = pixelRect(control);
+    for (const rt::Control* box = control.container(); box; box = box->container()) {
+        QRect outer = pixelRect(*box);
+        part = part.translated(outer.topLeft()) & outer;
     }
-    // Stacking: the drawn controls in design order (later ones on top), the windowed controls above them all.
+    return part.intersects(inside_->rect());
+}
+
+QWidget* FormWindow::makeWidget(rt::Control& control) {
+    // Inside its container's widget, made first (a control that shows lies in a container that shows).
+    QWidget* parent = inside_;
+    if (rt::Control* box = control.container()) {
+        if (!hasWidget(*box)) {
+            syncControl(*box);
+            // The container, coming in, brings the controls inside it, this one too.
+            if (QWidget* made = widgetOf(control)) return made;
+        }
+        if (QWidget* boxWidget = widgetOf(*box)) parent = boxWidget;
+    }
+    QWidget* w = nullptr;
+    switch (control.kind()) {
+        case rt::ControlKind::Label:
+        case rt::ControlKind::Image:
+        case rt::ControlKind::Shape:
+        case rt::ControlKind::Frame: w = new PaintedControl(control, scale_, events_, parent); break;
+        case rt::ControlKind::OptionButton:
+            w = new OptionWidget(static_cast<rt::OptionButton&>(control), scale_, events_, parent);
+            break;
+        case rt::ControlKind::ComboBox:
+            w = new ComboWidget(static_cast<rt::ComboBox&>(control), scale_, events_, parent);
+            break;
+        default: return nullptr;
+    }
+    widgets_[&control] = w;
+    if (&control == highlighted_) static_cast<PaintedControl*>(w)->setHighlight(highlightLook_);
+    if (built_) {
+        // A control that came into the shown part of a window already built: its place in the stacking, and the
+        // keyboard's watch, as the others have.
+        stackWidgets();
+        if (events_.widgetsAdded) events_.widgetsAdded(*this);
+    }
+    return w;
+}
+
+// A control that left the shown part gives up its widget, and so do the controls inside it.
+void FormWindow::dropWidget(const rt::Control& control) {
+    auto it = widgets_.find(&control);
+    if (it == widgets_.end()) return;
+    QWidget* w = it->second;
+    std::erase_if(widgets_, [w](const auto& entry) { return entry.second == w || w->isAncestorOf(entry.second); });
+    for (QWidget* child : w->findChildren<QWidget*>()) child->blockSignals(true);
+    w->blockSignals(true);
+    w->hide();
+    w->deleteLater();  // it may be the widget whose click is being handled right now
+}
+
+// Stacking: the drawn controls in design order (later ones on top), the windowed controls above them all.
+void FormWindow::stackWidgets() {
     for (bool windowed : {false, true}) {
         for (rt::Control* c : form_.controls()) {
             auto it = widgets_.find(c);
@@ -533,27 +650,39 @@ void FormWindow::buildMenus() {
     }
 }
 
+// Called for every change of the window and every showing of it, also while it is shown (the turn's tick shows the
+// command window again and again): only what differs from what the window shows is passed on to Qt.
 void FormWindow::syncForm() {
     const rt::FormDesign& design = form_.design();
     int w = toPixels(formNumber(form_, "Width"), scale_);
     int h = toPixels(formNumber(form_, "Height"), scale_);
-    setFixedSize(w, h);
-    // The window's height holds its menu bar; the controls sit below the bar.
-    int barHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    if (menuBar_) menuBar_->setGeometry(0, 0, w, barHeight);
-    inside_->setGeometry(0, barHeight, w, h - barHeight);
+    if (QSize(w, h) != shownSize_) {
+        shownSize_ = QSize(w, h);
+        setFixedSize(w, h);
+        // The window's height holds its menu bar; the controls sit below the bar.
+        int barHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+        if (menuBar_) menuBar_->setGeometry(0, 0, w, barHeight);
+        inside_->setGeometry(0, barHeight, w, h - barHeight);
+        // Controls may have come into the shown part or left it.
+        if (built_) {
+            for (rt::Control* c : form_.controls()) {
+                if (hasWidget(*c) != isOnWindow(*c)) syncControl(*c);
+            }
+        }
+    }
     setWindowTitle(qs(form_.getProperty("Caption").value_or(design.caption)));
-    if (!design.icon.empty()) {
-        QPixmap icon = scaledPicture(design.icon, 1);
+    if (!design.icon.empty() && !iconSet_) {
+        iconSet_ = true;
+        QPixmap icon = sharedPicture(design.icon);
         if (!icon.isNull()) setWindowIcon(QIcon(icon));
     }
     if (form_.loaded()) {
         const rt::Picture& pointer = form_.mouseIcon();
         if (!(pointer == cursorPicture_)) {
             cursorPicture_ = pointer;
-            QPixmap pixmap = pointer.empty() ? QPixmap() : scaledPicture(pointer, scale_);
-            if (pixmap.isNull()) unsetCursor();
-            else setCursor(QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2));  // hot spot in the centre
+            std::optional<QCursor> cursor = pointer.empty() ? std::nullopt : pointerCursor(pointer, scale_);
+            if (cursor) setCursor(*cursor);
+            else unsetCursor();
         }
     }
 }
@@ -563,23 +692,36 @@ void FormWindow::syncControl(rt::Control& control) {
         syncMenu(static_cast<rt::MenuItem&>(control));
         return;
     }
-    auto it = widgets_.find(&control);
-    if (it == widgets_.end()) return;
-    QWidget* w = it->second;
+    if (!drawsWidgetFor(control.kind())) return;
+    if (!isOnWindow(control)) {
+        // Wholly outside the shown part (the battle window's hidden panels): no widget and nothing to repaint;
+        // its values live in the runtime.
+        dropWidget(control);
+        return;
+    }
+    QWidget* w = widgetOf(control);
+    if (!w) w = makeWidget(control);
     const rt::Box& b = control.box();
     bool visible = b.visible;
     if (control.kind() == rt::ControlKind::Image) {
         const rt::Picture& picture = static_cast<rt::Image&>(control).props().picture;
         visible = visible && !picture.empty();  // an image with no picture shows nothing
     }
-    w->setGeometry(toPixels(b.left, scale_), toPixels(b.top, scale_), toPixels(b.width, scale_),
-                   toPixels(b.height, scale_));
+    w->setGeometry(pixelRect(control));
     switch (control.kind()) {
         case rt::ControlKind::OptionButton: static_cast<OptionWidget*>(w)->refresh(); break;
         case rt::ControlKind::ComboBox: static_cast<ComboWidget*>(w)->refresh(); break;
         default: static_cast<PaintedControl*>(w)->refresh(); break;
     }
     w->setVisible(visible);
+    if (control.kind() == rt::ControlKind::Frame && built_) {
+        // Moved or resized, a frame may bring the controls inside it into the shown part or take them out of it.
+        for (rt::Control* c : form_.controls()) {
+            bool inside = false;
+            for (const rt::Control* box = c->container(); box && !inside; box = box->container()) inside = box == &control;
+            if (inside && hasWidget(*c) != isOnWindow(*c)) syncControl(*c);
+        }
+    }
 }
 
 void FormWindow::syncMenu(rt::MenuItem& item) {
@@ -632,6 +774,7 @@ QString FormWindow::shownText(const rt::Control& control) const {
 void FormWindow::setHighlighted(rt::Control* label, const TextHighlight& look) {
     if (label && label->kind() != rt::ControlKind::Label) return;
     if (highlighted_ == label) return;
+    highlightLook_ = look;
     if (QWidget* old = highlighted_ ? widgetOf(*highlighted_) : nullptr) static_cast<PaintedControl*>(old)->setHighlight({});
     highlighted_ = label;
     if (QWidget* now = label ? widgetOf(*label) : nullptr) static_cast<PaintedControl*>(now)->setHighlight(look);

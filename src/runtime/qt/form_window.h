@@ -1,9 +1,11 @@
 #pragma once
 #include <QColor>
+#include <QCursor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/controls.h"
@@ -11,8 +13,11 @@
 
 class QAction;
 class QMenuBar;
+class QPainter;
 
 namespace valdoria::qt {
+
+class FormWindow;
 
 // What a drawn window reports back to whoever runs it (the desktop host). A window drawn only for a picture
 // (render) leaves them empty.
@@ -23,6 +28,8 @@ struct WindowEvents {
     std::function<void(rt::MenuItem&)> menuTriggered;
     std::function<void(rt::Form&)> formClicked;
     std::function<void(rt::Form&)> closeRequested;
+    // Widgets were made for controls that came into the window's shown part after it was built.
+    std::function<void(FormWindow&)> widgetsAdded;
 };
 
 // How a label is drawn while it has the keyboard's focus: its text in one colour inside a glow of another, one
@@ -36,10 +43,16 @@ inline const TextHighlight kKeyFocus{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0
 
 // Twips to pixels at a whole-number scale.
 int toPixels(double twips, int scale);
-// A picture of the game at a whole-number scale, nearest-neighbour, cached; null when it cannot be read.
-QPixmap scaledPicture(const rt::Picture& picture, int scale);
+// A picture of the game at its own size, kept once for every window that shows it; null when it cannot be read.
+QPixmap sharedPicture(const rt::Picture& picture);
 // The same, read afresh and kept by no one (a window's background, which goes with its window).
-QPixmap loadScaledPicture(const rt::Picture& picture, int scale);
+QPixmap loadPicture(const rt::Picture& picture);
+// A mouse pointer of a picture at a whole-number scale, nearest-neighbour (a pointer cannot be scaled while drawn),
+// with its hot spot in the centre; none when the picture cannot be read.
+std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale);
+// Draws the part `part` (in pixels of the drawing) of a picture shown at a whole-number scale from (0, 0), each of
+// its pixels a scale x scale block: only the picture's pixels under the part are drawn.
+void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part);
 // Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
 QString fontFamilyFor(const std::string& designFamily);
 // The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.
@@ -48,7 +61,8 @@ QFont gameFont(const rt::Font& font, int scale);
 Qt::WindowFlags windowFlagsFor(const rt::FormDesign& design);
 
 // One runtime window drawn with Qt widgets: a menu bar on top when the window has menus, below it the window's
-// inside with its background and one widget per control at the control's twips position. It reads the runtime's
+// inside with its background and one widget per control at the control's twips position, for each control with
+// some part inside the window's shown part (one wholly outside has none until it comes in). It reads the runtime's
 // state without loading anything, so it can also draw a window that is not loaded (as designed).
 class FormWindow : public QWidget {
 public:
@@ -67,7 +81,10 @@ public:
     // A hidden window gives back what only showing needs: its native window, backing store and background.
     void releaseScreenMemory();
 
+    // The control's widget; null for a control wholly outside the window's shown part and for those drawn by no
+    // widget (timers, menu items, the MIDI control).
     QWidget* widgetOf(const rt::Control& control) const;
+    static bool drawsWidgetFor(rt::ControlKind kind);
     // The control whose widget is `widget` or holds it; null for the window's own parts.
     const rt::Control* controlOf(const QWidget* widget) const;
     // The text a label or a drop-down list shows on the screen right now.
@@ -89,6 +106,12 @@ private:
     void build();
     void buildMenus();
     void syncMenu(rt::MenuItem& item);
+    QRect pixelRect(const rt::Control& control) const;
+    bool isOnWindow(const rt::Control& control) const;
+    bool hasWidget(const rt::Control& control) const { return widgets_.count(&control) != 0; }
+    QWidget* makeWidget(rt::Control& control);
+    void dropWidget(const rt::Control& control);
+    void stackWidgets();
 
     rt::Form& form_;
     int scale_;
@@ -100,6 +123,10 @@ private:
     std::unordered_map<const rt::Control*, QAction*> actions_;
     rt::Picture cursorPicture_;
     rt::Control* highlighted_ = nullptr;
+    TextHighlight highlightLook_;
+    QSize shownSize_;       // the size last given to the window
+    bool iconSet_ = false;
+    bool built_ = false;    // every control that shows has had its widget made and stacked
 };
 
 }  // namespace valdoria::qt
