@@ -19,15 +19,21 @@ session_trap() { trap session_stop EXIT; }
 
 session_start_x() {  # session_start_x WIDTHxHEIGHT
     command -v Xvfb >/dev/null || return 1
-    local display=90
-    while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
-    Xvfb :$display -screen 0 "${1:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number once it takes connections: two tests starting at
+    # the same moment never share a server, as they could when a free number was looked for beforehand.
+    local numberFile display=""
+    numberFile=$(mktemp) || return 1
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
     session_pids+=($!)
-    for _ in $(seq 100); do
-        [ -e /tmp/.X11-unix/X$display ] && { export DISPLAY=:$display; unset QT_QPA_PLATFORM; return 0; }
+    for _ in $(seq 200); do
+        display=$(head -n 1 "$numberFile")
+        [ -n "$display" ] && break
         sleep 0.05
     done
-    return 1
+    rm -f "$numberFile"
+    [ -n "$display" ] || return 1
+    export DISPLAY=:$display
+    unset QT_QPA_PLATFORM
 }
 
 session_start_sound() {  # session_start_sound DIR

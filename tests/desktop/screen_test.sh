@@ -12,11 +12,6 @@ game=${1:?usage: screen_test.sh GAME}
 for tool in Xvfb Xephyr openbox xrandr xdotool xwininfo; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-free_display() {
-    local d=$1
-    while [ -e /tmp/.X$d-lock ] || [ -e /tmp/.X11-unix/X$d ]; do d=$((d + 1)); done
-    echo "$d"
-}
 work=$(mktemp -d)
 pids=() pid=""
 cleanup() {
@@ -26,15 +21,25 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wait_display() { for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$1" ] && return 0; sleep 0.05; done; return 1; }
-host=$(free_display 140)
-Xvfb ":$host" -screen 0 2000x1300x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_display "$host" || { echo "SKIP: Xvfb did not start"; exit 77; }
-nested=$(free_display $((host + 1)))
-DISPLAY=:$host Xephyr ":$nested" -screen 1920x1200 -resizeable -nolisten tcp >"$work/xephyr.log" 2>&1 &
-pids+=($!)
-wait_display "$nested" || { echo "SKIP: Xephyr did not start"; cat "$work/xephyr.log"; exit 77; }
+# start_x COMMAND...: starts an X server that picks a free display itself (so that tests starting together never
+# share one) and sets `display` to its number once it takes connections; empty when it did not start.
+start_x() {
+    local numberFile="$work/display-number"
+    : >"$numberFile"
+    "$@" -displayfd 3 -nolisten tcp 3>"$numberFile" >>"$work/x.log" 2>&1 &
+    pids+=($!)
+    display=""
+    for _ in $(seq 200); do
+        display=$(head -n 1 "$numberFile")
+        [ -n "$display" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+start_x Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
+host=$display
+DISPLAY=:$host start_x Xephyr -screen 1920x1200 -resizeable || { echo "SKIP: Xephyr did not start"; cat "$work/x.log"; exit 77; }
+nested=$display
 export DISPLAY=:$nested XDG_RUNTIME_DIR=$work/xdg
 unset QT_QPA_PLATFORM VALDORIA_SCALE
 mkdir -m 700 "$XDG_RUNTIME_DIR"

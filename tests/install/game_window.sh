@@ -4,11 +4,13 @@
 
 # game_window_appears EXECUTABLE: 0 when the window showed; otherwise says why on stderr.
 game_window_appears() {
-    local game=$1 display=99 xvfb game_pid window status=0
-    while [ -e /tmp/.X$display-lock ] || [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
-    Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    local game=$1 display="" numberFile xvfb game_pid window status=0
+    # Xvfb picks a free display itself and writes its number once it takes connections.
+    numberFile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
     xvfb=$!
-    for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
+    for _ in $(seq 200); do display=$(head -n 1 "$numberFile"); [ -n "$display" ] && break; sleep 0.05; done
+    rm -f "$numberFile"
     (cd / && DISPLAY=:$display exec "$game") >"$GAME_LOG" 2>&1 &
     game_pid=$!
     window=$(DISPLAY=:$display timeout 30 xdotool search --sync --onlyvisible --name '^Valdoria RPG$' 2>/dev/null |
