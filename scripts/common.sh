@@ -5,9 +5,10 @@
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
   timgm6mb-soundfont fonts-liberation"
 # What the tests need on top: the desktop files' validators, a private X server with a window manager and the tools
-# that work it, a sound server to play into, and what CPack's Debian package and its checks use.
+# that work it, a sound server to play into, what CPack's Debian package and its checks use, and Python for the art
+# script's check.
 VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb openbox xdotool x11-utils
-  pulseaudio pulseaudio-utils dpkg-dev file"
+  pulseaudio pulseaudio-utils dpkg-dev file python3"
 
 valdoria_install() {
     local missing=()
