@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace valdoria {
 
@@ -74,7 +75,8 @@ constexpr bool everyGroupedKindIsListed() {
     for (const auto& group : kMonsterGroups)
         for (const MonsterKind* kind : group) {
             bool listed = false;
-            for (const MonsterKind* k : kMonsterKinds) listed = listed || k == kind;
+            // By name: the sanitizer builds cannot compare two objects' addresses at compile time.
+            for (const MonsterKind* k : kMonsterKinds) listed = listed || std::string_view(k->name) == kind->name;
             if (!listed) return false;
         }
     return true;
