@@ -13,6 +13,7 @@ Only the Python standard library is used: the PNG files are written with zlib.
 import math
 import os
 import random
+import re
 import struct
 import sys
 import zlib
@@ -20,6 +21,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 SPRITE_DIR = os.path.join(HERE, 'sprites')
 OUT_DIR = os.path.normpath(os.path.join(HERE, '..', 'pictures'))
+# The game's list of the picture store's entries and their sizes: the pictures drawn here must match it.
+STORE_LIST = os.path.normpath(os.path.join(HERE, '..', '..', 'src', 'board', 'frm_pic.h'))
 
 CLEAR = (0, 0, 0, 0)
 
@@ -208,6 +211,15 @@ GREY = {'a': '4', 'b': '3', 'c': '2'}
 BLUE = {'a': 'u', 'b': 'v', 'c': 'x'}
 
 
+def store_sizes():
+    """The store's sizes as the game lists them: {'User': [(w, h), ...], 'Ally': [...], 'Monster': [...]}."""
+    sizes = {'User': [], 'Ally': [], 'Monster': []}
+    with open(STORE_LIST, encoding='utf-8') as f:
+        for m in re.finditer(r'\{Store::(User|Ally|Monster), (\d+), (\d+)\}', f.read()):
+            sizes[m.group(1)].append((int(m.group(2)), int(m.group(3))))
+    return sizes
+
+
 def store_pictures():
     """Picture store entries: (file, canvas, expected width, expected height)."""
     out = []
@@ -215,25 +227,26 @@ def store_pictures():
     def add(path, canvas, w, h):
         out.append((path, canvas, w, h))
 
-    user = [('hero_front', 16, 24), ('hero_stance', 16, 24), ('hero_side', 16, 24),
-            ('hero_hit', 16, 24), ('hero_kneel', 16, 24), ('hero_down', 25, 14),
-            ('hero_flash', 16, 24), ('hero_cast', 16, 24)]
-    for i, (name, w, h) in enumerate(user):
-        add('store/imguser%d.png' % i, sprite(name, GREEN), w, h)
+    sizes = store_sizes()
 
-    ally = [('hero_lunge', 16, 24), ('hero_front', 16, 24), ('hero_side', 16, 24),
-            ('hero_down2', 24, 14), ('hero_hit', 16, 24), ('hero_kneel', 16, 24),
-            ('hero_flash', 16, 24), ('hero_cast2', 15, 24), ('hero_back', 16, 24),
-            ('hero_back2', 16, 24)]
-    for i, (name, w, h) in enumerate(ally):
-        add('store/image2_%d.png' % i, sprite(name, BROWN), w, h)
+    def add_array(store, stem, sources):
+        if len(sources) != len(sizes[store]):
+            raise SystemExit('%s: %d pictures drawn, the game lists %d (%s)'
+                             % (stem, len(sources), len(sizes[store]), STORE_LIST))
+        for i, (canvas, (w, h)) in enumerate(zip(sources, sizes[store])):
+            add('store/%s%d.png' % (stem, i), canvas, w, h)
 
-    monsters = [('soldier', GREY, 32, 48), ('tusker', None, 63, 48), ('soldier', BLUE, 32, 48),
-                ('walker', None, 64, 64), ('crow', None, 32, 32), ('wolf', None, 48, 48),
-                ('rabbit', None, 32, 32), ('robed', None, 24, 32), ('bubbles', None, 32, 31),
-                ('brute', None, 48, 56)]
-    for i, (name, swap, w, h) in enumerate(monsters):
-        add('store/imgmonster%d.png' % i, sprite(name, swap), w, h)
+    user = ['hero_front', 'hero_stance', 'hero_side', 'hero_hit', 'hero_kneel', 'hero_down', 'hero_flash',
+            'hero_cast']
+    add_array('User', 'imguser', [sprite(name, GREEN) for name in user])
+
+    ally = ['hero_lunge', 'hero_front', 'hero_side', 'hero_down2', 'hero_hit', 'hero_kneel', 'hero_flash',
+            'hero_cast2', 'hero_back', 'hero_back2']
+    add_array('Ally', 'image2_', [sprite(name, BROWN) for name in ally])
+
+    monsters = [('soldier', GREY), ('tusker', None), ('soldier', BLUE), ('walker', None), ('crow', None),
+                ('wolf', None), ('rabbit', None), ('robed', None), ('bubbles', None), ('brute', None)]
+    add_array('Monster', 'imgmonster', [sprite(name, swap) for name, swap in monsters])
 
     add('battle/hand_battle.png', placed(sprite('hand_small'), 32, 32), 32, 32)
     add('battle/hand_name.png', placed(sprite('hand_big'), 32, 32, 1, 10), 32, 32)
@@ -715,17 +728,29 @@ def check_corners(path, canvas):
             raise SystemExit('%s: corner %d,%d is not transparent' % (path, x, y))
 
 
+def check_sizes(pictures):
+    for path, canvas, w, h in pictures:
+        if (canvas.w, canvas.h) != (w, h):
+            raise SystemExit('%s is %dx%d, must be %dx%d' % (path, canvas.w, canvas.h, w, h))
+
+
 def main(argv):
     sprites = store_pictures()
+    if '--check-store' in argv:
+        # Draws the store's sprites and checks them against the game's list, writing nothing.
+        for path, canvas, _, _ in sprites:
+            check_corners(path, canvas)
+        check_sizes(sprites)
+        print('%d sprites drawn at the sizes %s lists' % (len(sprites), STORE_LIST))
+        return
     pictures = sprites + backgrounds()
     for path, canvas, _, _ in sprites:
         check_corners(path, canvas)
     only = None
     if '--only' in argv:
         only = argv[argv.index('--only') + 1]
-    for path, canvas, w, h in pictures:
-        if (canvas.w, canvas.h) != (w, h):
-            raise SystemExit('%s is %dx%d, must be %dx%d' % (path, canvas.w, canvas.h, w, h))
+    check_sizes(pictures)
+    for path, canvas, _, _ in pictures:
         canvas.save(os.path.join(OUT_DIR, path))
     if '--sheet' in argv:
         chosen = [p for p in pictures if only is None or only in p[0]]

@@ -3,9 +3,11 @@
 #include <array>
 #include <string>
 
+#include "battle/battle.h"
+#include "board/picture_store.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
-#include "windows/game.h"
+#include "windows/attack/attack_design.h"
 
 namespace valdoria {
 
@@ -17,7 +19,7 @@ enum class Member { User, Ally, Monster };
 struct Fighter {
     Member who;
     const PartyMemberCells* cells;
-    std::string Game::*actorName;
+    std::string Battle::*actorName;
     rt::ComboBox AttackDesign::*attackList;
     double stepForwardLeft;            // 240 twips towards the monsters from where the member stands
     int rollN, rollK;                  // damage Roll(n, k)
@@ -26,10 +28,10 @@ struct Fighter {
     int selfHitPose;                   // the attacker's own picture when it hits itself
 };
 
-constexpr Fighter kUser{.who = Member::User, .cells = &kUserCells, .actorName = &Game::userActorName,
+constexpr Fighter kUser{.who = Member::User, .cells = &kUserCells, .actorName = &Battle::userActorName,
                         .attackList = &AttackDesign::cmbUAttacks, .stepForwardLeft = 5280, .rollN = 10, .rollK = 55,
                         .selfHitText = " hits himself", .store = Store::User, .selfHitPose = 6};
-constexpr Fighter kAlly{.who = Member::Ally, .cells = &kAllyCells, .actorName = &Game::allyActorName,
+constexpr Fighter kAlly{.who = Member::Ally, .cells = &kAllyCells, .actorName = &Battle::allyActorName,
                         .attackList = &AttackDesign::cmbAattacks, .stepForwardLeft = 5400, .rollN = 5, .rollK = 35,
                         .selfHitText = " hit himself!", .store = Store::Ally, .selfHitPose = 6};
 
@@ -55,13 +57,13 @@ constexpr std::array<Target, 6> kTargets{
 };
 
 // A party member hit by its partner shows the same picture a monster's hit gives it.
-void showPartnerHit(Game& game, Member hitMember) {
+void showPartnerHit(Battle& game, Member hitMember) {
     if (hitMember == Member::User) game.frmMain.imguser.setPicture(game.picture(Store::User, 3));
     else game.frmMain.imgally.setPicture(game.picture(Store::Ally, 4));
 }
 
-void fight(Game& game, const Fighter& x) {
-    FrmMain& m = game.frmMain;
+void fight(Battle& game, const Fighter& x) {
+    MainBoard& m = game.frmMain;
 
     // The refusal always begins with the ally's name, even on the user's turn: the game's own wording, kept.
     if (m.optnone.value()) {
@@ -98,7 +100,7 @@ void fight(Game& game, const Fighter& x) {
 
 }  // namespace
 
-void UserFight(Game& game) { fight(game, kUser); }
-void AllyFight(Game& game) { fight(game, kAlly); }
+void UserFight(Battle& game) { fight(game, kUser); }
+void AllyFight(Battle& game) { fight(game, kAlly); }
 
 }  // namespace valdoria

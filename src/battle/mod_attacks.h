@@ -1,9 +1,9 @@
 #pragma once
 
 namespace valdoria {
-class Game;
+class Battle;
 
 // "Fight": the party's physical attacks on the selected target.
-void UserFight(Game& game);
-void AllyFight(Game& game);
+void UserFight(Battle& game);
+void AllyFight(Battle& game);
 }  // namespace valdoria

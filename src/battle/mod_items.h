@@ -1,10 +1,10 @@
 #pragma once
 
 namespace valdoria {
-class Game;
+class Battle;
 
 // Uses the item picked in the item bag on the selected party member.
-void UseItem(Game& game);
+void UseItem(Battle& game);
 // Gives the party one random item after a victory and names it in the victory window.
-void AwardItem(Game& game);
+void AwardItem(Battle& game);
 }  // namespace valdoria

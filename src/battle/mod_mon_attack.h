@@ -1,11 +1,11 @@
 #pragma once
 
 namespace valdoria {
-class Game;
+class Battle;
 
 // What a monster does when its slot's gauge is full: one hit on the user or the ally.
-void MonsterAttack1(Game& game);
-void MonsterAttack2(Game& game);
-void MonsterAttack3(Game& game);
-void MonsterAttack4(Game& game);
+void MonsterAttack1(Battle& game);
+void MonsterAttack2(Battle& game);
+void MonsterAttack3(Battle& game);
+void MonsterAttack4(Battle& game);
 }  // namespace valdoria

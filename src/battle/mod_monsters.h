@@ -1,8 +1,8 @@
 #pragma once
 
 namespace valdoria {
-class Game;
+class Battle;
 
 // Puts a new group of four monsters on the battle board.
-void RollEncounter(Game& game);
+void RollEncounter(Battle& game);
 }  // namespace valdoria

@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "battle/battle.h"
+#include "battle/party_figures.h"
+#include "board/monster_slot.h"
+#include "board/picture_store.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
-#include "windows/game.h"
+#include "windows/attack/attack_design.h"
 
 namespace valdoria {
 
@@ -16,18 +20,18 @@ namespace {
 struct Caster {
     rt::ComboBox AttackDesign::*spellList;
     const PartyMemberCells* cells;
-    int cost;                      // MP a spell takes; a caster with exactly this much may still cast
-    int base;                      // the least damage a spell of this caster deals
-    Store store;                   // the caster's poses
-    std::string Game::*actorName;  // begins the cast text
+    int cost;                        // MP a spell takes
+    int base;                        // the least damage a spell of this caster deals
+    Store store;                     // the caster's poses
+    std::string Battle::*actorName;  // begins the cast text
 };
 
 constexpr int kCastingPose = 7;
 
-constexpr Caster kAllyCaster{.spellList = &AttackDesign::cmbAmagic, .cells = &kAllyCells, .cost = 5, .base = 11,
-                             .store = Store::Ally, .actorName = &Game::allyActorName};
-constexpr Caster kUserCaster{.spellList = &AttackDesign::cmbUMagic, .cells = &kUserCells, .cost = 7, .base = 41,
-                             .store = Store::User, .actorName = &Game::userActorName};
+constexpr Caster kAllyCaster{.spellList = &AttackDesign::cmbAmagic, .cells = &kAllyCells, .cost = kAllySpellCost,
+                             .base = 11, .store = Store::Ally, .actorName = &Battle::allyActorName};
+constexpr Caster kUserCaster{.spellList = &AttackDesign::cmbUMagic, .cells = &kUserCells, .cost = kUserSpellCost,
+                             .base = 41, .store = Store::User, .actorName = &Battle::userActorName};
 
 // One spell: its entry in the caster's list, the element the monster's spread is taken from, and the text that
 // follows the caster's name on the status line.
@@ -49,14 +53,14 @@ constexpr std::array<Spell, 6> kSpells{{
 }};
 
 // The selected monster slot (0-based), or -1 when a party member is the target.
-int selectedMonster(FrmMain& m) {
+int selectedMonster(MainBoard& m) {
     for (std::size_t i = 0; i < kMonsterSlots.size(); ++i)
         if ((m.*kMonsterSlots[i].option).value()) return static_cast<int>(i);
     return -1;
 }
 
-void cast(Game& game, const Caster& x) {
-    FrmMain& m = game.frmMain;
+void cast(Battle& game, const Caster& x) {
+    MainBoard& m = game.frmMain;
     const PartyMemberCells& own = *x.cells;
 
     // Both casters' refusal begins with the ally's name: the game's own wording, kept.
@@ -104,7 +108,7 @@ void cast(Game& game, const Caster& x) {
 
 }  // namespace
 
-void UserCast(Game& game) { cast(game, kUserCaster); }
-void AllyCast(Game& game) { cast(game, kAllyCaster); }
+void UserCast(Battle& game) { cast(game, kUserCaster); }
+void AllyCast(Battle& game) { cast(game, kAllyCaster); }
 
 }  // namespace valdoria

@@ -1,9 +1,9 @@
 #pragma once
 
 namespace valdoria {
-class Game;
+class Battle;
 
 // The party's magic: the spell picked in the caster's list, on the selected monster.
-void UserCast(Game& game);
-void AllyCast(Game& game);
+void UserCast(Battle& game);
+void AllyCast(Battle& game);
 }  // namespace valdoria

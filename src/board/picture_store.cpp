@@ -2,35 +2,37 @@
 
 #include <array>
 #include <string>
+#include <utility>
+
+#include "board/frm_pic.h"
 
 namespace valdoria {
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-constexpr std::array<Size, 8> kUserSizes{{{16, 24}, {16, 24}, {16, 24}, {16, 24}, {16, 24}, {25, 14}, {16, 24}, {16, 24}}};
-constexpr std::array<Size, 10> kAllySizes{
-    {{16, 24}, {16, 24}, {16, 24}, {24, 14}, {16, 24}, {16, 24}, {16, 24}, {15, 24}, {16, 24}, {16, 24}}};
-constexpr std::array<Size, 10> kMonsterSizes{
-    {{32, 48}, {63, 48}, {32, 48}, {64, 64}, {32, 32}, {48, 48}, {32, 32}, {24, 32}, {32, 31}, {48, 56}}};
-
+// How an array of the store is named and where its files lie.
 struct StoreArray {
     const char* name;      // as the game names it
     const char* fileStem;  // the picture file
-    const Size* sizes;
-    int count;
 };
 
 StoreArray arrayOf(Store store) {
     switch (store) {
-        case Store::User: return {"imguser", "imguser", kUserSizes.data(), 8};
-        case Store::Ally: return {"Image2", "image2_", kAllySizes.data(), 10};
-        case Store::Monster: return {"imgmonster", "imgmonster", kMonsterSizes.data(), 10};
+        case Store::User: return {"imguser", "imguser"};
+        case Store::Ally: return {"Image2", "image2_"};
+        case Store::Monster: return {"imgmonster", "imgmonster"};
     }
-    return {"", "", nullptr, 0};
+    return {"", ""};
+}
+
+// The row of entry `index` of a store array, or nothing.
+const StoreEntry* entryOf(Store store, int index) {
+    int i = 0;
+    for (const StoreEntry& e : kStoreEntries) {
+        if (e.store != store) continue;
+        if (i++ == index) return &e;
+    }
+    return nullptr;
 }
 
 rt::Picture designPicture(const char* path, int w, int h) {
@@ -40,17 +42,17 @@ rt::Picture designPicture(const char* path, int w, int h) {
 }  // namespace
 
 rt::Picture storePicture(Store store, int index) {
+    const StoreEntry* e = entryOf(store, index);
+    if (!e) return {};
     StoreArray a = arrayOf(store);
-    if (index < 0 || index >= a.count) return {};
     std::string i = std::to_string(index);
     return {std::string(a.name) + "(" + i + ")", ":/pictures/store/" + std::string(a.fileStem) + i + ".png",
-            a.sizes[index].w, a.sizes[index].h};
+            e->widthPx, e->heightPx};
 }
 
 std::optional<rt::Picture> storePictureByName(std::string_view name) {
     for (Store store : {Store::User, Store::Ally, Store::Monster}) {
-        StoreArray a = arrayOf(store);
-        for (int i = 0; i < a.count; ++i) {
+        for (int i = 0; i < storeCount(store); ++i) {
             rt::Picture p = storePicture(store, i);
             if (p.name == name) return p;
         }
@@ -85,23 +87,23 @@ rt::Image storeImage(FrmPic& form, Store store, int index, double top) {
                      {.picture = p}, nullptr, index);
 }
 
+// One store array's images, entry 0 first.
+template <std::size_t... I>
+std::array<rt::Image, sizeof...(I)> storeImages(FrmPic& form, Store store, double top, std::index_sequence<I...>) {
+    return {storeImage(form, store, static_cast<int>(I), top)...};
+}
+
+template <Store S>
+auto storeImages(FrmPic& form, double top) {
+    return storeImages(form, S, top, std::make_index_sequence<storeCount(S)>{});
+}
+
 }  // namespace
 
 FrmPic::FrmPic(rt::Runtime& runtime)
     : rt::Form(runtime, "frmPic", {.caption = "Pictures", .width = 10500, .height = 4500, .position = rt::StartPosition::Manual}),
-      imguser{storeImage(*this, Store::User, 0, 120), storeImage(*this, Store::User, 1, 120),
-              storeImage(*this, Store::User, 2, 120), storeImage(*this, Store::User, 3, 120),
-              storeImage(*this, Store::User, 4, 120), storeImage(*this, Store::User, 5, 120),
-              storeImage(*this, Store::User, 6, 120), storeImage(*this, Store::User, 7, 120)},
-      Image2{storeImage(*this, Store::Ally, 0, 720), storeImage(*this, Store::Ally, 1, 720),
-             storeImage(*this, Store::Ally, 2, 720), storeImage(*this, Store::Ally, 3, 720),
-             storeImage(*this, Store::Ally, 4, 720), storeImage(*this, Store::Ally, 5, 720),
-             storeImage(*this, Store::Ally, 6, 720), storeImage(*this, Store::Ally, 7, 720),
-             storeImage(*this, Store::Ally, 8, 720), storeImage(*this, Store::Ally, 9, 720)},
-      imgmonster{storeImage(*this, Store::Monster, 0, 1320), storeImage(*this, Store::Monster, 1, 1320),
-                 storeImage(*this, Store::Monster, 2, 1320), storeImage(*this, Store::Monster, 3, 1320),
-                 storeImage(*this, Store::Monster, 4, 1320), storeImage(*this, Store::Monster, 5, 1320),
-                 storeImage(*this, Store::Monster, 6, 1320), storeImage(*this, Store::Monster, 7, 1320),
-                 storeImage(*this, Store::Monster, 8, 1320), storeImage(*this, Store::Monster, 9, 1320)} {}
+      imguser(storeImages<Store::User>(*this, 120)),
+      Image2(storeImages<Store::Ally>(*this, 720)),
+      imgmonster(storeImages<Store::Monster>(*this, 1320)) {}
 
 }  // namespace valdoria

@@ -2,18 +2,16 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/form.h"
 #include "runtime/picture.h"
 
 namespace valdoria {
-
-class Game;
 
 // The three arrays of the picture store: the user's poses, the ally's poses and the monsters.
 enum class Store { User, Ally, Monster };
 
 // The picture of entry `index` of a store array, named as it prints ("imguser(3)", "Image2(4)",
-// "imgmonster(5)"), with its size in pixels.
+// "imgmonster(5)"), with its size in pixels (the store's window, board/frm_pic.h, lists them); nothing for an
+// index the array does not hold.
 rt::Picture storePicture(Store store, int index);
 // The same by name; nothing for a name the store does not know.
 std::optional<rt::Picture> storePictureByName(std::string_view name);
@@ -33,16 +31,5 @@ rt::Picture titleBackground();  // 480 x 416
 rt::Picture sparkle(int frame);  // 1..3, 32 x 32
 rt::Picture infoBackground();   // 473 x 282
 }  // namespace art
-
-// `frmPic`, the hidden window that holds every pose and monster picture. Handlers copy a picture from it into an
-// image of the battle board; reading one loads the window, hidden.
-class FrmPic : public rt::Form {
-public:
-    explicit FrmPic(rt::Runtime& runtime);
-
-    rt::Image imguser[8];
-    rt::Image Image2[10];
-    rt::Image imgmonster[10];
-};
 
 }  // namespace valdoria

@@ -1,9 +1,6 @@
 #pragma once
-#include <array>
-#include <cstdint>
-#include <string>
-
-#include "board/monster_slot.h"
+#include "battle/battle.h"
+#include "board/frm_pic.h"
 #include "board/picture_store.h"
 #include "runtime/runtime.h"
 #include "windows/attack/frm_attack.h"
@@ -14,44 +11,37 @@
 
 namespace valdoria {
 
-// The working values of the monsters' attacks, kept between runs as the game keeps them.
-struct MonsterAttackValues {
-    int16_t targetRange = 0;
-    std::array<int16_t, 4> monTarget{};  // per slot: 1 the user, 2 the ally, anything else nobody
-    int16_t attackKind = 0;
-    int16_t monsterDamage = 0;
+class Game;
+
+// The runtime and every window, built before the battle state that refers to them.
+struct GameWindows {
+    GameWindows(rt::Host& host, Game& game);
+
+    rt::Runtime rt;
+    FrmPic frmPic{rt};
+    FrmMain frmMain;
+    FrmAttack frmAttack;
+    FrmBattleWin frmBattleWin;
+    FrmBegin frmBegin;
+    FrmInfo frmInfo{rt};
 };
 
-// The whole game: the runtime, every window, and the values the modules keep for the whole run.
-class Game {
+// The whole game: the runtime, every window, and the values the modules keep for the whole run. Through the game
+// a window is seen with its handlers; through its Battle part, as the battle routines see it, by its design.
+class Game : public GameWindows, public Battle {
 public:
     explicit Game(rt::Host& host);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    using GameWindows::rt;
+    using GameWindows::frmPic;
+    using GameWindows::frmMain;
+    using GameWindows::frmAttack;
+    using GameWindows::frmBattleWin;
+
     // The program starts: the title window loads and shows.
     void start();
-
-    rt::Runtime rt;
-    FrmPic frmPic{rt};
-    FrmMain frmMain{rt, *this};
-    FrmAttack frmAttack{rt, *this};
-    FrmBattleWin frmBattleWin{rt, *this};
-    FrmBegin frmBegin{rt, *this};
-    FrmInfo frmInfo{rt};
-
-    // modMonsters
-    std::array<MonsterSlot, 4> monsterSlots{};
-    int16_t encounterGroup = 0;
-    // modattacks
-    std::string allyActorName;
-    std::string userActorName;
-    int16_t actionDamage = 0;
-    // modMonAttack
-    MonsterAttackValues monAttack{};
-
-    // A picture of the picture store, read from its hidden window (which loads it when first read).
-    const rt::Picture& picture(Store store, int index);
 };
 
 }  // namespace valdoria

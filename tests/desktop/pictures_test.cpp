@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/frm_pic.h"
 #include "board/picture_store.h"
 
 namespace valdoria {
@@ -14,8 +15,8 @@ QImage load(const rt::Picture& picture) { return QImage(QString::fromStdString(p
 
 std::vector<rt::Picture> storePictures() {
     std::vector<rt::Picture> all;
-    for (auto [store, count] : {std::pair{Store::User, 8}, std::pair{Store::Ally, 10}, std::pair{Store::Monster, 10}}) {
-        for (int i = 0; i < count; ++i) all.push_back(storePicture(store, i));
+    for (Store store : {Store::User, Store::Ally, Store::Monster}) {
+        for (int i = 0; i < storeCount(store); ++i) all.push_back(storePicture(store, i));
     }
     return all;
 }

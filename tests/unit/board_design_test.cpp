@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+
+#include "board/frm_pic.h"
 #include "game_fixture.h"
 
 using valdoria::testing::GameTest;
@@ -18,4 +22,22 @@ TEST_F(GameTest, StorePicturesNameTheirEntriesAndSizes) {
     EXPECT_EQ(pic(Store::Monster, 1).widthPx, 63);
     EXPECT_TRUE(game.frmPic.loaded());
     EXPECT_FALSE(game.frmPic.getProperty("Visible") == "true");
+}
+
+// The store's window holds one image per listed picture, each showing it, and the store knows nothing past the end.
+TEST_F(GameTest, TheStoreWindowHoldsEveryListedPictureAndNoMore) {
+    for (auto [store, array] : {std::pair{Store::User, "imguser"}, std::pair{Store::Ally, "Image2"},
+                                std::pair{Store::Monster, "imgmonster"}}) {
+        const int count = storeCount(store);
+        SCOPED_TRACE(array);
+        for (int i = 0; i < count; ++i) {
+            const std::string name = std::string(array) + "(" + std::to_string(i) + ")";
+            EXPECT_EQ(pic(store, i), storePicture(store, i));
+            EXPECT_EQ(game.frmPic.findControl(name)->getProperty("Picture"), name);
+        }
+        const std::string pastTheEnd = std::string(array) + "(" + std::to_string(count) + ")";
+        EXPECT_TRUE(storePicture(store, count).empty());
+        EXPECT_FALSE(storePictureByName(pastTheEnd));
+        EXPECT_EQ(game.frmPic.findControl(pastTheEnd), nullptr);
+    }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/mod_monsters.h"
+#include "board/monster_slot.h"
 #include "game_fixture.h"
 
 using namespace valdoria;

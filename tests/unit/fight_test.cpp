@@ -73,7 +73,7 @@ TEST_F(FightTest, TheAllyHitsTheUser) {
 TEST_F(FightTest, HittingThePartnerOrOneself) {
     struct Row {
         const char* what;
-        void (*fight)(Game&);
+        void (*fight)(Battle&);
         rt::OptionButton MainBoard::*target;
         float draw;
         int dealt;
@@ -113,7 +113,7 @@ TEST_F(FightTest, HittingThePartnerOrOneself) {
 }
 
 TEST_F(FightTest, WithNobodyTargetedBothRefuseInTheAllysName) {
-    for (void (*fight)(Game&) : {UserFight, AllyFight}) {
+    for (void (*fight)(Battle&) : {UserFight, AllyFight}) {
         SetUp();
         m.optnone.setValue(true);
         game.userActorName = "??????";
@@ -148,7 +148,7 @@ TEST_F(FightTest, AListTextOtherThanFightOnlyTakesTheName) {
 
 TEST_F(FightTest, DamageStaysWithinEachAttackersBounds) {
     struct Row {
-        void (*fight)(Game&);
+        void (*fight)(Battle&);
         float draw;
         int dealt;
     };

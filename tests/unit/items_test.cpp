@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/item_catalogue.h"
 #include "battle/mod_items.h"
 #include "game_fixture.h"
 
@@ -291,3 +292,27 @@ TEST_F(ItemsTest, NewGameRefillsTheBagAndSelectsItsFirstEntry) {
 }
 
 }  // namespace
+
+// Whatever the catalogue holds must act when used on a member it can help: an item with no effect would sit in the
+// bag and do nothing when picked.
+TEST_F(ItemsTest, EveryCataloguedItemActsOnAMemberItCanHelp) {
+    for (const Item* item : kItems) {
+        SetUp();
+        SCOPED_TRACE(std::string(item->name));
+        m.optzuser.setValue(true);
+        m.lbluserlife.setCaption("100");
+        m.mbluserMP.setCaption("10");
+        m.lblallylife.setCaption("0");  // fallen, for the item that wakes the ally
+        use(std::string(item->name));
+        expectUsedUp();
+        EXPECT_EQ(m.lblstatus.caption(), item->name);
+    }
+}
+
+// Every reward, the starting bag and New Game's refill name items the catalogue knows.
+TEST(ItemCatalogue, EveryListedItemIsCatalogued) {
+    for (const auto* list : {&kStartingBag, &kNewGameRefill})
+        for (const Item* item : *list) EXPECT_EQ(findItem(item->name), item) << item->name;
+    for (const Item* item : kRewards) EXPECT_EQ(findItem(item->name), item) << item->name;
+    EXPECT_EQ(findItem("Potion"), nullptr);
+}

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "battle/mod_mon_attack.h"
+#include "battle/mod_monsters.h"
+#include "battle/monster_kinds.h"
 #include "game_fixture.h"
 #include "runtime/random.h"
 
@@ -10,7 +12,7 @@ namespace valdoria {
 namespace {
 
 constexpr float kJustBelowOne = 0.99999994f;
-constexpr std::array<void (*)(Game&), 4> kAttack{MonsterAttack1, MonsterAttack2, MonsterAttack3, MonsterAttack4};
+constexpr std::array<void (*)(Battle&), 4> kAttack{MonsterAttack1, MonsterAttack2, MonsterAttack3, MonsterAttack4};
 
 // A battle under way: both party members standing at full life, every slot's gauge at its full value and the
 // attack cases of the first monster group (Grisko, Grisko, Halberk, Halberk).
@@ -108,6 +110,31 @@ TEST_F(MonsterAttackTest, EachSlotRollsItsOwnRowsAtBothEnds) {
         EXPECT_EQ(m.imgally.picture(), pic(Store::Ally, 4));
         EXPECT_EQ(gauge[i]->caption(), rt::NumText(-row.high));
         EXPECT_EQ(game.rt.rng().queued(), 0u);
+    }
+}
+
+// The encounter writes each monster's attack case onto the board, and the slot it stands in must know that case:
+// a monster whose slot has no row for it would stand there for the whole battle and never attack.
+TEST_F(MonsterAttackTest, EveryMonsterAnEncounterPlacesAttacksFromItsSlot) {
+    const double groups = static_cast<double>(kMonsterGroups.size());
+    for (size_t g = 0; g < kMonsterGroups.size(); ++g) {
+        SetUp();
+        // The group draw, the four lives, experience and gold.
+        queue({static_cast<float>((static_cast<double>(g) + 0.5) / groups), 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+        RollEncounter(game);
+        for (size_t i = 0; i < 4; ++i) {
+            const MonsterKind& kind = *kMonsterGroups[g][i];
+            SCOPED_TRACE(std::string(kind.name) + " in slot " + std::to_string(i + 1));
+            // The user, attack 2, the top of its roll.
+            const DamageRoll roll = kind.slotRows[i]->kind2;
+            const int damage = roll.k + roll.n - 1;
+            m.lbluserlife.setCaption("300");
+            queue({0.25f, 0.75f, kJustBelowOne});
+            attack(static_cast<int>(i + 1));
+            EXPECT_EQ(m.lbluserlife.caption(), rt::NumText(300 - damage));
+            EXPECT_EQ(gauge[i]->caption(), rt::NumText(-damage));
+            EXPECT_EQ(game.rt.rng().queued(), 0u);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "board/monster_slot.h"
 #include "game_fixture.h"
 
 using namespace valdoria;

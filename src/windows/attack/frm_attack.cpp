@@ -1,8 +1,12 @@
 #include "windows/attack/frm_attack.h"
 
+#include <string>
+
+#include "battle/item_catalogue.h"
 #include "battle/mod_attacks.h"
 #include "battle/mod_items.h"
 #include "battle/mod_spells.h"
+#include "battle/party_figures.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
 
@@ -45,7 +49,7 @@ void FrmAttack::onLoad() {
     m.lblstatus.setCaption("");
     m.mblallymp.setCaption("15");
 
-    for (const char* item : {"Mendrel", "Mendrel", "Mendrel", "Mindsalt"}) cmbitems.addItem(item);
+    for (const Item* item : kStartingBag) cmbitems.addItem(std::string(item->name));
     cmbitems.setListIndex(0);
 }
 
@@ -58,8 +62,8 @@ void FrmAttack::onCloseRequest() {}
 // name reads "Name:" and the window is kept hidden.
 void FrmAttack::nameTick() {
     FrmMain& m = game_.frmMain;
-    if (rt::ReadNum(m.lblUserAttack.caption()) == 60) lblNAme.setCaption(m.lblUserName.caption());
-    if (rt::ReadNum(m.lblAllyAttack.caption()) == 75) lblNAme.setCaption(m.lblallyname.caption());
+    if (rt::ReadNum(m.lblUserAttack.caption()) == kUserFullGauge) lblNAme.setCaption(m.lblUserName.caption());
+    if (rt::ReadNum(m.lblAllyAttack.caption()) == kAllyFullGauge) lblNAme.setCaption(m.lblallyname.caption());
     if (lblNAme.caption() == "Name:") setVisible(false);
 }
 

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "battle/mod_mon_attack.h"
+#include "battle/party_figures.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "windows/game.h"
@@ -24,8 +25,8 @@ struct PartyGauge {
 };
 
 // The user's bar reaches exactly its outline (15 + 60 x 24 = 1455); the ally's stops 15 twips short.
-constexpr PartyGauge kUserGauge{&kUserCells, 60, 3, {15, 30, 45}, Store::User, 2, 1, 5520, 24, &kAllyCells, true};
-constexpr PartyGauge kAllyGauge{&kAllyCells, 75, 4, {15, 30, 45, 60}, Store::Ally, 2, 0, 5640, 19, &kUserCells, false};
+constexpr PartyGauge kUserGauge{&kUserCells, kUserFullGauge, 3, {15, 30, 45}, Store::User, 2, 1, 5520, 24, &kAllyCells, true};
+constexpr PartyGauge kAllyGauge{&kAllyCells, kAllyFullGauge, 4, {15, 30, 45, 60}, Store::Ally, 2, 0, 5640, 19, &kUserCells, false};
 
 void partyGaugeTick(Game& game, const PartyGauge& p) {
     FrmMain& m = game.frmMain;
@@ -68,7 +69,7 @@ void partyGaugeTick(Game& game, const PartyGauge& p) {
 // Each slot's full value belongs to the slot, not to the monster standing in it.
 struct MonsterGauge {
     double full;
-    void (*attack)(Game&);
+    void (*attack)(Battle&);
 };
 
 // Slot 1 to slot 4.

@@ -1,6 +1,7 @@
 // The battle window's life: its load, the File menu (New Game, Exit), the Sound menu and a close request.
 #include <array>
 
+#include "battle/item_catalogue.h"
 #include "battle/mod_monsters.h"
 #include "windows/game.h"
 
@@ -39,9 +40,6 @@ constexpr std::array<TimerInterval, 10> kIntervals{{
 
 // The battle music lies beside the executable.
 constexpr const char* kBattleMusic = "/Battle.mid";
-
-// The four items a new game puts in the bag, after those already held.
-constexpr std::array<const char*, 4> kNewGameItems{"Mendrel", "Mendrel", "Mendrel", "Mindsalt"};
 
 void setIntervals(MainBoard& board) {
     for (const TimerInterval& t : kIntervals) (board.*t.timer).setInterval(t.ms);
@@ -141,7 +139,7 @@ void FrmMain::newGame() {
     // target is the user or the ally.
     rt::ComboBox& bag = game_.frmAttack.cmbitems;
     if (bag.listIndex() >= 0) bag.removeItem(bag.listIndex());
-    for (const char* item : kNewGameItems) bag.addItem(item);
+    for (const Item* item : kNewGameRefill) bag.addItem(std::string(item->name));
     bag.setListIndex(0);
 
     // The music starts again whatever the Sound menu shows; its check marks stay.
