@@ -2,12 +2,13 @@
 # shellcheck shell=bash
 
 # Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts).
-VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfluidsynth-dev
+VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev libfluidsynth-dev
   timgm6mb-soundfont fonts-liberation"
-# What the tests need on top: the desktop files' validators, a private X server with a window manager and the tools
-# that work it, a sound server to play into, and what CPack's Debian package and its checks use.
+# What the tests need on top: the desktop files' validators, a private X server with the desktops' window managers
+# (and a Wayland compositor with Qt's Wayland platform) and the tools that work them, a sound server to play into,
+# and what CPack's Debian package and its checks use.
 VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb openbox xdotool x11-utils
-  pulseaudio pulseaudio-utils dpkg-dev file"
+  xfwm4 kwin-x11 mutter weston qt6-wayland dbus-x11 pulseaudio pulseaudio-utils dpkg-dev file"
 
 valdoria_install() {
     local missing=()

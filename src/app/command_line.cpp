@@ -35,7 +35,9 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         "Valdoria, a small battle game: your party of two fights four monsters in real time.\n"
-        "The music is played through FluidSynth with the system's General MIDI SoundFont.");
+        "The music is played through FluidSynth with the system's General MIDI SoundFont.\n"
+        "In a Wayland session the game runs through XWayland when it is there, since it places its windows itself;\n"
+        "set QT_QPA_PLATFORM=wayland to run on Wayland, where the compositor places them.");
     parser.addOptions({help, version, scale});
 
     bool parsed = parser.parse(arguments);

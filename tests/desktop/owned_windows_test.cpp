@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 
 #include "runtime/form.h"
@@ -86,15 +88,77 @@ TEST_F(OwnedWindowTest, TakesTheKeyboardWhenItOpensAndNotWhenShownAgain) {
     EXPECT_EQ(QApplication::activeWindow(), &window(owned));
 }
 
-TEST_F(OwnedWindowTest, MinimisedItComesBackOnlyWhenTheGameShowsItAgain) {
+TEST_F(OwnedWindowTest, MinimisedItComesBackWhenTheGameShowsItAgain) {
     window(owned).setWindowState(Qt::WindowMinimized);
-    QApplication::processEvents();
-    host.run([this] { owned.cmbSecond.setEnabled(false); });  // any other event leaves it where the user put it
-    EXPECT_TRUE(window(owned).isMinimized());
-
+    ASSERT_TRUE(window(owned).isMinimized());
     host.run([this] { owned.show(); });
     EXPECT_FALSE(window(owned).isMinimized());
     EXPECT_TRUE(window(owned).isVisible());
+}
+
+TEST_F(OwnedWindowTest, OpensBesideItsOwnerWhereverThePlayerMovedIt) {
+    QPoint offset = window(owned).frameGeometry().topLeft() - window(owner).frameGeometry().topLeft();
+    window(owner).move(window(owner).pos() + QPoint(-40, 30));
+    QApplication::processEvents();
+    host.run([this] { owned.hide(); });
+    host.run([this] { owned.show(); });
+    EXPECT_EQ(window(owned).frameGeometry().topLeft(), window(owner).frameGeometry().topLeft() + offset);
+}
+
+TEST_F(OwnedWindowTest, MinimisedItComesBackWhenThePlayerGoesBackToItsOwner) {
+    // The game shows nothing meanwhile: the player's going back to the owner brings it back.
+    window(owned).setWindowState(Qt::WindowMinimized);
+    host.run([this] { owned.cmbSecond.setEnabled(false); });
+    ASSERT_TRUE(window(owned).isMinimized());
+    window(owner).activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();  // the bringing back runs after the activation's own handling
+    EXPECT_FALSE(window(owned).isMinimized());
+    EXPECT_TRUE(window(owned).isVisible());
+}
+
+TEST_F(OwnedWindowTest, AQuestionBelongsToTheOwnerOfTheWindowInUse) {
+    ASSERT_EQ(QApplication::activeWindow(), &window(owned));
+    QWidget* parent = nullptr;
+    host.onMessageBoxShown = [&](QMessageBox& box) {
+        parent = box.parentWidget();
+        box.button(QMessageBox::No)->click();
+    };
+    host.run([this] {
+        runtime.msgBox({.text = "Again?", .title = "Game Over", .buttons = rt::MsgButtons::YesNo,
+                        .icon = rt::MsgIcon::Error});
+    });
+    EXPECT_EQ(parent, &window(owner));
+}
+
+// The defeat question's box as the host shows it at `scale`: its size and its text's size in pixels.
+std::pair<QSize, int> questionAtScale(int scale) {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    host.setScale(scale);
+    rt::Runtime runtime{host};
+    Owner owner{runtime};
+    host.attach(runtime);
+    host.run([&] { owner.show(); });
+    std::pair<QSize, int> seen;
+    host.onMessageBoxShown = [&](QMessageBox& box) {
+        seen = {box.size(), box.font().pixelSize()};
+        box.button(QMessageBox::Yes)->click();
+    };
+    host.run([&] {
+        runtime.msgBox({.text = "You Have Lost, Do you want to play again?", .title = "Game Over",
+                        .buttons = rt::MsgButtons::YesNo, .icon = rt::MsgIcon::Error});
+    });
+    return seen;
+}
+
+TEST(OwnedWindowScale, TheQuestionIsDrawnAtTheGamesScaleLikeItsWindows) {
+    auto [atOne, textAtOne] = questionAtScale(1);
+    auto [atTwo, textAtTwo] = questionAtScale(2);
+    EXPECT_EQ(textAtTwo, gameFont({}, 2).pixelSize());  // 8.25 points at 96 dots per inch, twice: 22 px
+    // Text, icon, margins and buttons all twice as large: the box nearly twice as large either way (a box is never
+    // narrower than the style's least width, so not exactly).
+    EXPECT_GE(atTwo.width(), atOne.width() * 17 / 10) << atOne.width() << " -> " << atTwo.width();
+    EXPECT_GE(atTwo.height(), atOne.height() * 17 / 10) << atOne.height() << " -> " << atTwo.height();
 }
 
 TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow) {
@@ -115,6 +179,16 @@ TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow
 
 namespace valdoria::qt {
 namespace {
+
+TEST(GameWindows, TheInfoWindowBelongsToTheTitleWindow) {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.start(); });
+    host.run([&] { game.frmBegin.lblInfo.click(); });
+    ASSERT_TRUE(game.frmInfo.shown());
+    EXPECT_EQ(host.windowOf(game.frmInfo)->windowHandle()->transientParent(), host.windowOf(game.frmBegin)->windowHandle());
+}
 
 TEST(GameWindows, TheCommandAndVictoryWindowsBelongToTheBattleWindow) {
     DesktopHost host{DesktopHost::Clock::Virtual};

@@ -10,6 +10,7 @@
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/placement.h"
+#include "must_see.h"
 #include "windows/game.h"
 
 namespace valdoria::qt {
@@ -17,16 +18,6 @@ namespace {
 
 // The frame openbox's default theme puts around a window with a title: 1 pixel on the sides and below, 20 above.
 const QMargins kOpenboxFrame(1, 20, 1, 1);
-
-// What the player must see while choosing: the monsters' sprites, names and target hands, and the party's two
-// rows (names, life, magic, gauges, turn hands) with the party's figures.
-const std::vector<std::string> kMustSee = {
-    "imgmon1", "imgmon2", "imgmon3", "imgmon4", "lblmon1N", "lblmon2N", "lblmon3N", "lblmon4N",
-    "imgmonhand1", "imgmonhand2", "imgmonhand3", "imgmonhand4",
-    "lblUserName", "lbluserlife", "lblUMaxLife", "mbluserMP", "mbluserMaxmp", "infoCase(5)", "infoCase(9)",
-    "Shape1(0)", "shpUA", "imguserhand", "imguser",
-    "lblallyname", "lblallylife", "lblAMaxlife", "mblallymp", "mblallympMax", "infoCase(6)", "infoCase(10)",
-    "Shape1(1)", "shpAA", "imgallyhand", "imgally"};
 
 // The command window's frame when the battle window's frame is `battle`, on a screen whose free area is `area`,
 // as the desktop host works it out.
@@ -37,33 +28,12 @@ QRect commandWindowOn(const QRect& area, int scale, const QRect& battle, Game& g
     return placeOwnedWindow(area, battle, offset, inside.grownBy(kOpenboxFrame));
 }
 
-// The part of a control that shows something: for a picture, the box around its pixels that are not see-through.
-QRect shownPart(rt::Control& control, QWidget& widget, int scale) {
-    if (control.kind() != rt::ControlKind::Image) return widget.rect();
-    QImage picture(QString::fromStdString(static_cast<rt::Image&>(control).props().picture.resource));
-    QRect opaque;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(picture.pixel(x, y)) != 0) opaque |= QRect(x, y, 1, 1);
-        }
-    }
-    return QRect(opaque.topLeft() * scale, opaque.size() * scale);
-}
-
 // The names of what the command window covers on the battle window drawn at `scale` at `battle`.
 std::string coveredBy(const QRect& command, const QRect& battle, int scale, Game& game) {
     FormWindow window(game.frmMain, scale, {});
-    std::string covered;
-    for (const std::string& name : kMustSee) {
-        rt::Control* control = game.frmMain.findControl(name);
-        QWidget* widget = control ? window.widgetOf(*control) : nullptr;
-        if (!widget) {
-            ADD_FAILURE() << "no widget for " << name;
-            continue;
-        }
-        QRect onScreen = shownPart(*control, *widget, scale).translated(battle.topLeft() + widget->mapTo(&window, QPoint(0, 0)));
-        if (onScreen.intersects(command)) covered += (covered.empty() ? "" : " ") + name;
-    }
+    std::vector<std::string> missing;
+    std::string covered = coveredOnBattleWindow(command, battle.topLeft(), window, &missing);
+    for (const std::string& name : missing) ADD_FAILURE() << "no widget for " << name;
     return covered;
 }
 

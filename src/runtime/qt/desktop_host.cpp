@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QThread>
 #include <QWindow>
 #include <QTime>
@@ -17,6 +20,7 @@
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/placement.h"
+#include "runtime/qt/x11_window.h"
 
 namespace valdoria::qt {
 
@@ -35,6 +39,7 @@ constexpr int kLargestScale = 16;
 constexpr int kReleaseHiddenMs = 2000;
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+bool wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 }  // namespace
 
@@ -65,6 +70,7 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     }
     // Windows come and go as the game shows and hides them; only the end of the program ends the loop.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    x11::followUserInput();
 }
 
 void DesktopHost::setScale(int scale) { scale_ = std::clamp(scale, 1, kLargestScale); }
@@ -132,6 +138,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
     }
     if (!form.shown()) {
         if (window && window->isVisible()) {
+            if (QScreen* screen = window->screen()) lastScreen_ = screen;
             window->hide();
             releaseTimer_.start(kReleaseHiddenMs);
         }
@@ -151,7 +158,11 @@ void DesktopHost::syncWindow(rt::Form& form) {
                 connect(escape, &QShortcut::activated, this, [this, &form] { closeRequested(form); });
             }
         }
-        if (fresh) placeWindow(*window);
+        // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
+        if (fresh || ownerWindowOf(form)) placeWindow(*window);
+        // It is to take the keyboard: the window manager is told it comes from the player's last input.
+        window->winId();
+        x11::stampUserTime(*window->windowHandle());
         window->show();
         if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
         opened_.push_back(window);
@@ -162,9 +173,8 @@ void DesktopHost::syncWindow(rt::Form& form) {
 
 FormWindow* DesktopHost::ownerWindowOf(const rt::Form& form) const {
     const std::string& owner = form.design().ownedBy;
-    if (owner.empty() || !runtime_) return nullptr;
-    rt::Form* ownerForm = runtime_->findForm(owner);
-    FormWindow* window = ownerForm ? windowOf(*ownerForm) : nullptr;
+    rt::Form* ownerForm = owner.empty() || !runtime_ ? form.owner() : runtime_->findForm(owner);
+    FormWindow* window = ownerForm && ownerForm != &form ? windowOf(*ownerForm) : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
@@ -174,6 +184,11 @@ FormWindow* DesktopHost::ownerWindowOf(const rt::Form& form) const {
 void DesktopHost::keepWithOwner(FormWindow& window) {
     FormWindow* owner = ownerWindowOf(window.form());
     if (!owner || !owner->windowHandle()) return;
+    // X11 window managers learn the owner only of a dialog or tool window (Qt writes WM_TRANSIENT_FOR for those
+    // alone): a plain window with an owner (the victory and info windows) becomes a dialog, its frame unchanged.
+    if (window.windowType() == Qt::Window && !window.isVisible()) {
+        window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    }
     window.winId();
     if (window.windowHandle()->transientParent() != owner->windowHandle()) {
         window.windowHandle()->setTransientParent(owner->windowHandle());
@@ -184,6 +199,7 @@ void DesktopHost::keepWithOwner(FormWindow& window) {
 // that takes the focus gets it, so that its lists can be worked with the keys at once. Showing it again while it
 // is shown (the turn's tick repeats it) goes through bringBack(), which never moves the focus.
 void DesktopHost::focusOnOpen(FormWindow& window) {
+    if (window.windowHandle()) x11::stampUserTime(*window.windowHandle());
     window.activateWindow();
     for (rt::Control* control : window.form().controls()) {
         QWidget* widget = window.widgetOf(*control);
@@ -204,27 +220,88 @@ void DesktopHost::bringBack(FormWindow& window) {
     if (!offscreen()) window.raise();
 }
 
-// The window's size with the window manager's frame: its own frame once it has one, before that the frame seen
-// around the game's other windows with a border.
-QSize DesktopHost::frameSizeOf(FormWindow& window) {
-    window.winId();
-    QSize outside = window.frameGeometry().size().expandedTo(window.size());
-    if (outside == window.size() && window.form().design().border != rt::Border::None) {
-        outside = outside.grownBy(frameMargins_);
+// A minimised window that belongs to another comes back when the player goes back to its owner, so that the
+// victory window, which the game shows only once, cannot stay lost behind an empty battle field.
+void DesktopHost::bringBackOwnedBy(FormWindow& owner) {
+    for (auto& [form, window] : windows_) {
+        if (window && window != &owner && window->isVisible() && (window->windowState() & Qt::WindowMinimized) &&
+            ownerWindowOf(*form) == &owner) {
+            bringBack(*window);
+        }
     }
-    return outside;
 }
 
+bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowStateChange) return false;
+    auto* window = static_cast<FormWindow*>(watched);  // only the game's windows are watched
+    if (event->type() == QEvent::WindowActivate && window->screen()) lastScreen_ = window->screen();
+    if ((window->windowState() & Qt::WindowMinimized) && wayland() && ownerWindowOf(window->form())) {
+        // A Wayland client cannot bring back a window the compositor minimised (a title bar Qt draws itself offers
+        // minimise whatever the window asks): a window that belongs to another is mapped anew at once instead, so
+        // that no turn waits on a window the player cannot reach.
+        QMetaObject::invokeMethod(
+            this,
+            [window = QPointer<FormWindow>(window)] {
+                if (!window || !window->isVisible()) return;
+                window->hide();
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->show();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (!(window->windowState() & Qt::WindowMinimized)) {
+        // After Qt's own handling of the event: a window's state is not changed from inside its change.
+        QMetaObject::invokeMethod(
+            this, [this, owner = QPointer<FormWindow>(window)] { if (owner) bringBackOwnedBy(*owner); },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+namespace {
+
+QMargins marginsAround(const QRect& inside, const QRect& frame) {
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                    frame.bottom() - inside.bottom());
+}
+
+}  // namespace
+
+QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
+    const rt::Border border = window.form().design().border;
+    if (border == rt::Border::None) return {};
+    window.winId();
+    if (window.frameGeometry() != window.geometry()) return marginsAround(window.geometry(), window.frameGeometry());
+    auto known = frames_.find(static_cast<int>(border));
+    if (known != frames_.end()) return known->second;
+    // Asked of the window manager before the window is mapped, so that it opens at its place at once.
+    if (std::optional<QMargins> asked = x11::requestFrameExtents(*window.windowHandle())) {
+        frames_[static_cast<int>(border)] = *asked;
+        return *asked;
+    }
+    return frameMargins_;
+}
+
+// Where the window manager does not tell the frame before mapping, it is learnt from the windows it has framed.
 void DesktopHost::learnFrameMargins() {
-    if (!frameMargins_.isNull()) return;
     for (auto& [form, window] : windows_) {
         if (!window || !window->isVisible() || form->design().border == rt::Border::None) continue;
         QRect frame = window->frameGeometry(), inside = window->geometry();
         if (frame == inside) continue;
-        frameMargins_ = QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                                 frame.right() - inside.right(), frame.bottom() - inside.bottom());
-        return;
+        frames_.try_emplace(static_cast<int>(form->design().border), marginsAround(inside, frame));
+        if (frameMargins_.isNull()) frameMargins_ = marginsAround(inside, frame);
     }
+}
+
+QScreen* DesktopHost::screenFor(FormWindow& window) const {
+    FormWindow* owner = ownerWindowOf(window.form());
+    if (owner) {
+        if (QScreen* screen = QGuiApplication::screenAt(owner->frameGeometry().center())) return screen;
+        if (owner->screen()) return owner->screen();
+    }
+    if (lastScreen_ && QGuiApplication::screens().contains(lastScreen_.data())) return lastScreen_;
+    return QGuiApplication::primaryScreen();
 }
 
 FormWindow* DesktopHost::createWindow(rt::Form& form) {
@@ -239,6 +316,7 @@ FormWindow* DesktopHost::createWindow(rt::Form& form) {
     auto* window = new FormWindow(form, scale_, std::move(events));
     window->setWindowFlags(windowFlagsFor(form.design()));
     keyboard_.watch(*window);
+    window->installEventFilter(this);
     windows_[&form] = window;
     return window;
 }
@@ -265,7 +343,7 @@ QPoint topLeftOn(const QRect& area, QPoint at) {
 
 void DesktopHost::placeWindow(FormWindow& window) {
     const rt::FormDesign& design = window.form().design();
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = screenFor(window);
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     QSize size = window.size();
     switch (design.position) {
@@ -275,10 +353,11 @@ void DesktopHost::placeWindow(FormWindow& window) {
             if (FormWindow* owner = ownerWindowOf(window.form())) {
                 QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
                                                        QSizeF(owner->form().width(), owner->form().height()), scale_);
-                QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, frameSizeOf(window));
+                QMargins margins = frameMarginsOf(window);
+                QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, size.grownBy(margins));
                 // Until the window manager has framed the window, Qt places its inside where it is told to.
                 bool framed = window.frameGeometry() != window.geometry();
-                window.move(frame.topLeft() + (framed ? QPoint() : QPoint(frameMargins_.left(), frameMargins_.top())));
+                window.move(frame.topLeft() + (framed ? QPoint() : QPoint(margins.left(), margins.top())));
                 break;
             }
             // The window's own place on the screen, scaled with the game; on a screen too small for it at that
@@ -354,6 +433,38 @@ int DesktopHost::exec() {
     return QApplication::exec();
 }
 
+QWidget* DesktopHost::questionOwner() const {
+    auto* window = static_cast<FormWindow*>(activeGameWindow());
+    for (int depth = 0; window && depth < 8; ++depth) {  // owners do not go round, but a bound costs nothing
+        FormWindow* owner = ownerWindowOf(window->form());
+        if (!owner) break;
+        window = owner;
+    }
+    return window;
+}
+
+void DesktopHost::fitToScale(QMessageBox& box) const {
+    box.setFont(gameFont({}, scale_));
+    if (scale_ == 1) return;
+    if (box.icon() == QMessageBox::Critical) {
+        const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * scale_;
+        box.setIconPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(side, side));
+    }
+    // The box's own margins and gaps, and its buttons' least size, grow with the scale as the text does.
+    if (QLayout* layout = box.layout()) {
+        QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(margins * scale_);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            grid->setHorizontalSpacing(std::max(0, grid->horizontalSpacing()) * scale_);
+            grid->setVerticalSpacing(std::max(0, grid->verticalSpacing()) * scale_);
+        } else {
+            layout->setSpacing(std::max(0, layout->spacing()) * scale_);
+        }
+    }
+    // The style's least button width (80 px in Fusion), which the text alone does not reach.
+    for (QAbstractButton* button : box.buttons()) button->setMinimumWidth(80 * scale_);
+}
+
 QWidget* DesktopHost::activeGameWindow() const {
     if (QWidget* active = QApplication::activeWindow()) {
         for (auto& [form, window] : windows_) {
@@ -370,13 +481,14 @@ QWidget* DesktopHost::activeGameWindow() const {
 
 rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     sync();  // the player sees what the handler has drawn so far
-    QMessageBox box(activeGameWindow());
+    QMessageBox box(questionOwner());
     box.setWindowTitle(QString::fromStdString(request.title));
     box.setText(QString::fromStdString(request.text));
     box.setIcon(request.icon == rt::MsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
     bool yesNo = request.buttons == rt::MsgButtons::YesNo;
     box.setStandardButtons(yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    fitToScale(box);
     openBoxes_.push_back(&box);
     if (onMessageBoxShown) {
         QTimer::singleShot(0, &box, [this, &box] {

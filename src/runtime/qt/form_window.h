@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -40,6 +41,9 @@ int toPixels(double twips, int scale);
 QPixmap scaledPicture(const rt::Picture& picture, int scale);
 // The same, read afresh and kept by no one (a window's background, which goes with its window).
 QPixmap loadScaledPicture(const rt::Picture& picture, int scale);
+// A window icon made from a picture of the game at 16, 32, 48, 64, 128 and 256 pixels, scaled nearest-neighbour so
+// that its pixel art keeps hard edges in task bars and window switchers at any size; null when it cannot be read.
+QIcon iconAtAllSizes(const QString& resource);
 // Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
 QString fontFamilyFor(const std::string& designFamily);
 // The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.
