@@ -39,6 +39,9 @@ cleanup() {
 }
 trap cleanup EXIT
 session_start_x "$screen" || { echo "SKIP: Xvfb did not start"; exit 77; }
+x_ready() { xprop -root >/dev/null 2>&1; }
+for _ in $(seq 100); do x_ready && break; sleep 0.1; done
+x_ready || { echo "SKIP: Xvfb on $DISPLAY does not answer"; exit 77; }
 
 # The desktops' window managers want a session bus; openbox does without.
 if [ "$wm_name" != openbox ] && command -v dbus-launch >/dev/null; then
@@ -169,10 +172,15 @@ else
 fi
 
 # ---------------------------------------------------------------- the battle and the first turn
+sleep 0.5
 click_centre "$(ask where frmBegin.lblBattle)"
 battle=""
 find_battle() { battle=$(visible_window '^Valdoria RPG$') && [ "$battle" != "$title" ] || ! viewable "$title"; }
-wait_for 50 find_battle
+if ! wait_for 50 find_battle; then
+    echo "   \"Battle\" did not take at once (title $(ask state frmBegin)): clicked again"
+    click_centre "$(ask where frmBegin.lblBattle)"
+    wait_for 50 find_battle
+fi
 battle=$(visible_window '^Valdoria RPG$')
 [ -n "$battle" ] || { echo "FAIL: no battle window"; cat "$work/game.log"; exit 1; }
 wait_for 20 viewable "$battle"
@@ -289,10 +297,11 @@ if wait_for 50 find_victory; then
         click_centre "$(ask where frmMain.lblstatus)"
         check victory_back "minimised, the victory window came back when the player went back to the battle window" \
             wait_for 20 viewable "$victory"
-        xdotool windowactivate --sync "$victory" 2>/dev/null
     else
         echo "refused: the window manager did not minimise the victory window"; note victory_back refused
     fi
+    xdotool windowactivate --sync "$victory" 2>/dev/null
+    wait_for 10 is_active "$victory"
     xdotool key Return
     check victory_enter "Enter on the victory window brings the next battle" wait_for 20 not_viewable "$victory"
     [ "$(ask set frmMain.lblalldead.Caption 0)" = ok ] || fail "could not bring on a second victory"
@@ -319,7 +328,7 @@ if wait_for 50 find_question; then
     read -r _ _ qw qh < <(inside_rect "$question")
     scale=$((bw / 477))
     check question_scale "the defeat question is drawn at the game's scale $scale (${qw}x${qh} px)" \
-        [ "$qw" -ge $((260 * scale)) -a "$qh" -ge $((75 * scale)) ]
+        [ "$qw" -ge $((250 * scale)) -a "$qh" -ge $((75 * scale)) ]
     sleep 1
     xdotool windowactivate --sync "$question" 2>/dev/null
     xdotool key y

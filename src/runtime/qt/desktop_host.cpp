@@ -275,8 +275,10 @@ QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
     if (window.frameGeometry() != window.geometry()) return marginsAround(window.geometry(), window.frameGeometry());
     auto known = frames_.find(static_cast<int>(border));
     if (known != frames_.end()) return known->second;
-    // Asked of the window manager before the window is mapped, so that it opens at its place at once.
-    if (std::optional<QMargins> asked = x11::requestFrameExtents(*window.windowHandle())) {
+    // Asked of the window manager before the window is mapped, so that it opens at its place at once. No frame at
+    // all is no answer: some window managers say so of a window they have not framed yet (mutter).
+    std::optional<QMargins> asked = x11::requestFrameExtents(*window.windowHandle());
+    if (asked && !asked->isNull()) {
         frames_[static_cast<int>(border)] = *asked;
         return *asked;
     }
@@ -355,9 +357,9 @@ void DesktopHost::placeWindow(FormWindow& window) {
                                                        QSizeF(owner->form().width(), owner->form().height()), scale_);
                 QMargins margins = frameMarginsOf(window);
                 QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, size.grownBy(margins));
-                // Until the window manager has framed the window, Qt places its inside where it is told to.
-                bool framed = window.frameGeometry() != window.geometry();
-                window.move(frame.topLeft() + (framed ? QPoint() : QPoint(margins.left(), margins.top())));
+                // Its inside is placed, which every window manager keeps where it is told (Qt's own idea of the
+                // frame may lag behind the window manager's).
+                window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size));
                 break;
             }
             // The window's own place on the screen, scaled with the game; on a screen too small for it at that
@@ -552,6 +554,7 @@ void DesktopHost::controlClicked(rt::Control& control) {
     // Qt may have toggled the widget by itself; show the runtime's state again.
     FormWindow* window = windowOf(control.form());
     if (window && window->loadSequence() == control.form().loadSequence()) window->syncControl(control);
+    bringBackOwnedTo(control.form());
 }
 
 void DesktopHost::comboPicked(rt::ComboBox& combo, int index) {
@@ -571,11 +574,20 @@ void DesktopHost::menuTriggered(rt::MenuItem& item) {
     if (item.userCanReach()) run([&item] { item.click(); });
     FormWindow* window = windowOf(item.form());
     if (window && window->loadSequence() == item.form().loadSequence()) window->syncControl(item);
+    bringBackOwnedTo(item.form());
 }
 
 void DesktopHost::formClicked(rt::Form& form) {
+    bringBackOwnedTo(form);
     if (!form.onClick || form.whyUnreachable()) return;
     run([&form] { form.onClick(); });
+}
+
+// The player works in a window: what belongs to it and was minimised comes back (the window manager may have
+// given the window the keyboard already when the other was minimised, so that no activation tells it).
+void DesktopHost::bringBackOwnedTo(rt::Form& form) {
+    FormWindow* window = windowOf(form);
+    if (window && window->isVisible() && !window->isMinimized()) bringBackOwnedBy(*window);
 }
 
 void DesktopHost::closeRequested(rt::Form& form) {

@@ -90,6 +90,7 @@ private:
     void focusOnOpen(FormWindow& window);
     void bringBack(FormWindow& window);
     void bringBackOwnedBy(FormWindow& owner);
+    void bringBackOwnedTo(rt::Form& form);
     // The window manager's frame around the window: its own once it has one, else the one asked for or seen.
     QMargins frameMarginsOf(FormWindow& window);
     void learnFrameMargins();
