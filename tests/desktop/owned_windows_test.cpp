@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QWindow>
 
@@ -131,17 +135,20 @@ TEST_F(OwnedWindowTest, AQuestionBelongsToTheOwnerOfTheWindowInUse) {
     EXPECT_EQ(parent, &window(owner));
 }
 
-// The defeat question's box as the host shows it at `scale`: its size and its text's size in pixels.
-std::pair<QSize, int> questionAtScale(int scale) {
+// The defeat question's box as the host shows it at `scale`: its text's size and its narrowest button's width, in
+// pixels. (Its whole size depends on the screen it is measured on: the window-manager test checks it on a real one.)
+std::pair<int, int> questionAtScale(int scale) {
     DesktopHost host{DesktopHost::Clock::Virtual};
     host.setScale(scale);
     rt::Runtime runtime{host};
     Owner owner{runtime};
     host.attach(runtime);
     host.run([&] { owner.show(); });
-    std::pair<QSize, int> seen;
+    std::pair<int, int> seen;
     host.onMessageBoxShown = [&](QMessageBox& box) {
-        seen = {box.size(), box.font().pixelSize()};
+        int narrowest = 1 << 20;
+        for (QAbstractButton* button : box.buttons()) narrowest = std::min(narrowest, button->width());
+        seen = {box.font().pixelSize(), narrowest};
         box.button(QMessageBox::Yes)->click();
     };
     host.run([&] {
@@ -152,13 +159,16 @@ std::pair<QSize, int> questionAtScale(int scale) {
 }
 
 TEST(OwnedWindowScale, TheQuestionIsDrawnAtTheGamesScaleLikeItsWindows) {
-    auto [atOne, textAtOne] = questionAtScale(1);
-    auto [atTwo, textAtTwo] = questionAtScale(2);
-    EXPECT_EQ(textAtTwo, gameFont({}, 2).pixelSize());  // 8.25 points at 96 dots per inch, twice: 22 px
-    // Text, icon, margins and buttons all twice as large: the box nearly twice as large either way (a box is never
-    // narrower than the style's least width, so not exactly).
-    EXPECT_GE(atTwo.width(), atOne.width() * 17 / 10) << atOne.width() << " -> " << atTwo.width();
-    EXPECT_GE(atTwo.height(), atOne.height() * 17 / 10) << atOne.height() << " -> " << atTwo.height();
+    struct Case {
+        int scale;
+        int textPixels;       // 8.25 points at 96 dots per inch: 11 px, times the scale
+        int leastButtonWidth;  // the style's 80 px, times the scale
+    };
+    for (Case c : {Case{1, 11, 80}, Case{2, 22, 160}, Case{3, 33, 240}}) {
+        auto [text, button] = questionAtScale(c.scale);
+        EXPECT_EQ(text, c.textPixels) << "scale " << c.scale;
+        EXPECT_GE(button, c.leastButtonWidth) << "scale " << c.scale;
+    }
 }
 
 TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow) {
@@ -201,6 +211,48 @@ TEST(GameWindows, TheCommandAndVictoryWindowsBelongToTheBattleWindow) {
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(host.windowOf(game.frmAttack)->windowHandle()->transientParent(), battle);
     EXPECT_EQ(host.windowOf(game.frmBattleWin)->windowHandle()->transientParent(), battle);
+}
+
+}  // namespace
+}  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+// Two monitors side by side (desktop.two_monitors runs this on such a screen; one screen skips it).
+TEST(TwoMonitors, TheBattleWindowOpensOnTheTitlesMonitorAndItsWindowsFollowIt) {
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) GTEST_SKIP() << "one screen only";
+    std::sort(screens.begin(), screens.end(), [](QScreen* a, QScreen* b) { return a->geometry().x() < b->geometry().x(); });
+    QScreen* left = screens.front();
+    QScreen* right = screens.back();
+    auto on = [](QWidget* window) { return QGuiApplication::screenAt(window->frameGeometry().center()); };
+
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.start(); });
+    FormWindow* title = host.windowOf(game.frmBegin);
+    title->move(right->geometry().topLeft() + QPoint(200, 200));
+    title->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(on(title), right);
+
+    host.run([&] { game.frmBegin.lblBattle.click(); });
+    FormWindow* battle = host.windowOf(game.frmMain);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(on(battle), right);
+    host.run([&] { game.frmAttack.show(); });
+    EXPECT_TRUE(right->geometry().contains(host.windowOf(game.frmAttack)->frameGeometry()));
+
+    // The player drags the battle window to the other monitor: the next openings follow it there.
+    battle->move(left->geometry().topLeft() + QPoint(50, 50));
+    QApplication::processEvents();
+    host.run([&] { game.frmAttack.hide(); });
+    host.run([&] { game.frmAttack.show(); });
+    EXPECT_TRUE(left->geometry().contains(host.windowOf(game.frmAttack)->frameGeometry()));
+    host.run([&] { game.frmBattleWin.show(); });
+    EXPECT_EQ(on(host.windowOf(game.frmBattleWin)), left);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
     }
     if (!form.shown()) {
         if (window && window->isVisible()) {
-            if (QScreen* screen = window->screen()) lastScreen_ = screen;
+            rememberScreenOf(*window);
             window->hide();
             releaseTimer_.start(kReleaseHiddenMs);
         }
@@ -234,7 +234,7 @@ void DesktopHost::bringBackOwnedBy(FormWindow& owner) {
 bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowStateChange) return false;
     auto* window = static_cast<FormWindow*>(watched);  // only the game's windows are watched
-    if (event->type() == QEvent::WindowActivate && window->screen()) lastScreen_ = window->screen();
+    if (event->type() == QEvent::WindowActivate) rememberScreenOf(*window);
     if ((window->windowState() & Qt::WindowMinimized) && wayland() && ownerWindowOf(window->form())) {
         // A Wayland client cannot bring back a window the compositor minimised (a title bar Qt draws itself offers
         // minimise whatever the window asks): a window that belongs to another is mapped anew at once instead, so
@@ -296,11 +296,24 @@ void DesktopHost::learnFrameMargins() {
     }
 }
 
+namespace {
+
+// The screen that holds the middle of a window, where the window system's own record may lag behind a move.
+QScreen* screenUnder(const QWidget& window) {
+    QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().center());
+    return screen ? screen : window.screen();
+}
+
+}  // namespace
+
+void DesktopHost::rememberScreenOf(FormWindow& window) {
+    if (QScreen* screen = screenUnder(window)) lastScreen_ = screen;
+}
+
 QScreen* DesktopHost::screenFor(FormWindow& window) const {
     FormWindow* owner = ownerWindowOf(window.form());
     if (owner) {
-        if (QScreen* screen = QGuiApplication::screenAt(owner->frameGeometry().center())) return screen;
-        if (owner->screen()) return owner->screen();
+        if (QScreen* screen = screenUnder(*owner)) return screen;
     }
     if (lastScreen_ && QGuiApplication::screens().contains(lastScreen_.data())) return lastScreen_;
     return QGuiApplication::primaryScreen();

@@ -96,6 +96,7 @@ private:
     void learnFrameMargins();
     // The screen a window opens on: its owner's, else the one the player last used the game on.
     QScreen* screenFor(FormWindow& window) const;
+    void rememberScreenOf(FormWindow& window);
     // The window a question belongs to: the window the player works in, or the window that one belongs to.
     QWidget* questionOwner() const;
     // A question box drawn at the game's scale, like the game's windows.
