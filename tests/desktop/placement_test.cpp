@@ -20,12 +20,13 @@ namespace {
 const QMargins kOpenboxFrame(1, 20, 1, 1);
 
 // The command window's frame when the battle window's frame is `battle`, on a screen whose free area is `area`,
-// as the desktop host works it out.
-QRect commandWindowOn(const QRect& area, int scale, const QRect& battle, Game& game) {
+// as the desktop host works it out, with the window manager's `frame` around it.
+QRect commandWindowOn(const QRect& area, int scale, const QRect& battle, Game& game,
+                      const QMargins& frame = kOpenboxFrame) {
     QSize inside(toPixels(game.frmAttack.design().width, scale), toPixels(game.frmAttack.design().height, scale));
     QPoint offset = offsetFromCentredOwner(QPointF(game.frmAttack.design().left, game.frmAttack.design().top),
                                            QSizeF(game.frmMain.width(), game.frmMain.height()), scale);
-    return placeOwnedWindow(area, battle, offset, inside.grownBy(kOpenboxFrame));
+    return placeOwnedWindow(area, battle, offset, inside.grownBy(frame));
 }
 
 // The names of what the command window covers on the battle window drawn at `scale` at `battle`.
@@ -83,6 +84,31 @@ TEST(Placement, CommandWindowFromTheBattleWindow) {
         EXPECT_EQ(command, c.command);
         EXPECT_TRUE(c.area.contains(command));
         EXPECT_EQ(coveredBy(command, battle, scale, game), c.covered);
+    }
+}
+
+// The frames the desktops' window managers put around the command window (their _NET_FRAME_EXTENTS as measured
+// under Xvfb, Debian 12): on each common screen it covers nothing the player must see and stays on the screen.
+TEST(Placement, NoDesktopsFrameCoversTheBattle) {
+    rt::HeadlessHost host;
+    Game game(host);
+    game.rt.dispatch([&] { game.frmMain.load(); });
+    const std::pair<const char*, QMargins> frames[] = {{"openbox 3.6", QMargins(1, 22, 1, 1)},
+                                                       {"xfwm4 4.18", QMargins(5, 29, 5, 5)},
+                                                       {"kwin_x11 5.27", QMargins(0, 41, 0, 0)},
+                                                       {"mutter 43", QMargins(0, 35, 0, 0)}};
+    for (const auto& [desktop, frame] : frames) {
+        for (QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+            SCOPED_TRACE(std::string(desktop) + " at " + std::to_string(screen.width()) + "x" +
+                         std::to_string(screen.height()));
+            QRect area(QPoint(0, 0), screen);
+            int scale = chooseScale(screen);
+            QSize battleSize(kBattleWindowPixels * scale);
+            QRect battle(area.center() - QPoint(battleSize.width() / 2, battleSize.height() / 2), battleSize);
+            QRect command = commandWindowOn(area, scale, battle, game, frame);
+            EXPECT_TRUE(area.contains(command));
+            EXPECT_EQ(coveredBy(command, battle, scale, game), "");
+        }
     }
 }
 
