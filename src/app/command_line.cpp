@@ -39,7 +39,9 @@ constexpr const char* kDescription =
     "The mouse does the same: click a name to aim at it, an entry of a list to act, the victory window to go on.\n"
     "\n"
     "The music is played through FluidSynth with the system's General MIDI SoundFont. The Sound menu's choice\n"
-    "and a --scale are kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).";
+    "and a --scale are kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).\n"
+    "In a Wayland session the game runs through XWayland when it is there, since it places its windows itself;\n"
+    "set QT_QPA_PLATFORM=wayland to run on Wayland, where the compositor places them.";
 
 CommandLine failure(const QString& message) {
     return {CommandLine::Action::Error, std::nullopt,

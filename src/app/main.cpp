@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/form_window.h"
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
 #include "windows/game.h"
@@ -27,6 +28,25 @@ constexpr const char* kNoDisplayAdvice =
 bool displayConfigured() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// The game opens its windows at places of its own (the command window beside the battle window), which a Wayland
+// compositor lets no client choose. In a Wayland session that also offers an X server (XWayland), the game goes
+// through the X server, unless the player chose Qt's platform (QT_QPA_PLATFORM or -platform); where the X server
+// cannot be reached, Qt falls back to Wayland and the compositor places the windows.
+void preferXWayland(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!wayland) return;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform" || argument.startsWith("-platform=") ||
+            argument.startsWith("--platform=")) {
+            return;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 // While the window system starts, Qt's complaints are held back: when it cannot start, the player gets one
@@ -120,6 +140,7 @@ int main(int argc, char** argv) {
     // game redraws a few small gauges at a time, and shared memory would make every redraw of the same spot
     // wait for the server to answer first (an extra wake-up on each gauge tick).
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    preferXWayland(argc, argv);
     valdoria::qt::provideRuntimeDir();
 #ifdef VALDORIA_HAVE_SOUND
     valdoria::sound::nameSoundStream();
@@ -136,7 +157,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName("Valdoria");
         QApplication::setDesktopFileName("valdoria");
         // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
-        QApplication::setWindowIcon(QIcon(":/pictures/icon.png"));
+        QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
         QApplication::setStyle("Fusion");
 
         valdoria::qt::DesktopHost host;

@@ -6,6 +6,10 @@
 #include <QString>
 #include <cmath>
 
+#include "runtime/qt/desktop_host.h"
+#include "runtime/qt/form_window.h"
+#include "windows/game.h"
+
 namespace {
 
 QImage loaded(const QString& file) { return QImage(file).convertToFormat(QImage::Format_ARGB32); }
@@ -38,6 +42,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIconTest, ::testing::Values(16, 32, 48, 6
 
 TEST(DesktopIcon, The32PixelIconIsTheWindowsIcon) {
     EXPECT_EQ(loaded(iconFile(32)), loaded(":/pictures/icon.png"));
+}
+
+// Task bars and window switchers pick the size they draw: every window carries the desktop icons' sizes, each
+// the very picture of the desktop icon of that size.
+TEST_P(DesktopIconTest, TheWindowsCarryTheDesktopIconAtThisSize) {
+    const int size = GetParam();
+    valdoria::qt::DesktopHost host{valdoria::qt::DesktopHost::Clock::Virtual};
+    valdoria::Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.start(); });
+    const QIcon icon = host.windowOf(game.frmBegin)->windowIcon();
+    ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32), loaded(iconFile(size)));
 }
 
 }  // namespace

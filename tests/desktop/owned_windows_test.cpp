@@ -4,6 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QWindow>
 
 #include "runtime/form.h"
@@ -86,15 +92,83 @@ TEST_F(OwnedWindowTest, TakesTheKeyboardWhenItOpensAndNotWhenShownAgain) {
     EXPECT_EQ(QApplication::activeWindow(), &window(owned));
 }
 
-TEST_F(OwnedWindowTest, MinimisedItComesBackOnlyWhenTheGameShowsItAgain) {
+TEST_F(OwnedWindowTest, MinimisedItComesBackWhenTheGameShowsItAgain) {
     window(owned).setWindowState(Qt::WindowMinimized);
-    QApplication::processEvents();
-    host.run([this] { owned.cmbSecond.setEnabled(false); });  // any other event leaves it where the user put it
-    EXPECT_TRUE(window(owned).isMinimized());
-
+    ASSERT_TRUE(window(owned).isMinimized());
     host.run([this] { owned.show(); });
     EXPECT_FALSE(window(owned).isMinimized());
     EXPECT_TRUE(window(owned).isVisible());
+}
+
+TEST_F(OwnedWindowTest, OpensBesideItsOwnerWhereverThePlayerMovedIt) {
+    QPoint offset = window(owned).frameGeometry().topLeft() - window(owner).frameGeometry().topLeft();
+    window(owner).move(window(owner).pos() + QPoint(-40, 30));
+    QApplication::processEvents();
+    host.run([this] { owned.hide(); });
+    host.run([this] { owned.show(); });
+    EXPECT_EQ(window(owned).frameGeometry().topLeft(), window(owner).frameGeometry().topLeft() + offset);
+}
+
+TEST_F(OwnedWindowTest, MinimisedItComesBackWhenThePlayerGoesBackToItsOwner) {
+    // The game shows nothing meanwhile: the player's going back to the owner brings it back.
+    window(owned).setWindowState(Qt::WindowMinimized);
+    host.run([this] { owned.cmbSecond.setEnabled(false); });
+    ASSERT_TRUE(window(owned).isMinimized());
+    window(owner).activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();  // the bringing back runs after the activation's own handling
+    EXPECT_FALSE(window(owned).isMinimized());
+    EXPECT_TRUE(window(owned).isVisible());
+}
+
+TEST_F(OwnedWindowTest, AQuestionBelongsToTheOwnerOfTheWindowInUse) {
+    ASSERT_EQ(QApplication::activeWindow(), &window(owned));
+    QWidget* parent = nullptr;
+    host.onMessageBoxShown = [&](QMessageBox& box) {
+        parent = box.parentWidget();
+        box.button(QMessageBox::No)->click();
+    };
+    host.run([this] {
+        runtime.msgBox({.text = "Again?", .title = "Game Over", .buttons = rt::MsgButtons::YesNo,
+                        .icon = rt::MsgIcon::Error});
+    });
+    EXPECT_EQ(parent, &window(owner));
+}
+
+// The defeat question's box as the host shows it at `scale`: its text's size and its narrowest button's width, in
+// pixels. (Its whole size depends on the screen it is measured on: the window-manager test checks it on a real one.)
+std::pair<int, int> questionAtScale(int scale) {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    host.setScale(scale);
+    rt::Runtime runtime{host};
+    Owner owner{runtime};
+    host.attach(runtime);
+    host.run([&] { owner.show(); });
+    std::pair<int, int> seen;
+    host.onMessageBoxShown = [&](QMessageBox& box) {
+        int narrowest = 1 << 20;
+        for (QAbstractButton* button : box.buttons()) narrowest = std::min(narrowest, button->width());
+        seen = {box.font().pixelSize(), narrowest};
+        box.button(QMessageBox::Yes)->click();
+    };
+    host.run([&] {
+        runtime.msgBox({.text = "You Have Lost, Do you want to play again?", .title = "Game Over",
+                        .buttons = rt::MsgButtons::YesNo, .icon = rt::MsgIcon::Error});
+    });
+    return seen;
+}
+
+TEST(OwnedWindowScale, TheQuestionIsDrawnAtTheGamesScaleLikeItsWindows) {
+    struct Case {
+        int scale;
+        int textPixels;       // 8.25 points at 96 dots per inch: 11 px, times the scale
+        int leastButtonWidth;  // the style's 80 px, times the scale
+    };
+    for (Case c : {Case{1, 11, 80}, Case{2, 22, 160}, Case{3, 33, 240}}) {
+        auto [text, button] = questionAtScale(c.scale);
+        EXPECT_EQ(text, c.textPixels) << "scale " << c.scale;
+        EXPECT_GE(button, c.leastButtonWidth) << "scale " << c.scale;
+    }
 }
 
 TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow) {
@@ -116,6 +190,16 @@ TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow
 namespace valdoria::qt {
 namespace {
 
+TEST(GameWindows, TheInfoWindowBelongsToTheTitleWindow) {
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.start(); });
+    host.run([&] { game.frmBegin.lblInfo.click(); });
+    ASSERT_TRUE(game.frmInfo.shown());
+    EXPECT_EQ(host.windowOf(game.frmInfo)->windowHandle()->transientParent(), host.windowOf(game.frmBegin)->windowHandle());
+}
+
 TEST(GameWindows, TheCommandAndVictoryWindowsBelongToTheBattleWindow) {
     DesktopHost host{DesktopHost::Clock::Virtual};
     Game game(host);
@@ -127,6 +211,48 @@ TEST(GameWindows, TheCommandAndVictoryWindowsBelongToTheBattleWindow) {
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(host.windowOf(game.frmAttack)->windowHandle()->transientParent(), battle);
     EXPECT_EQ(host.windowOf(game.frmBattleWin)->windowHandle()->transientParent(), battle);
+}
+
+}  // namespace
+}  // namespace valdoria::qt
+
+namespace valdoria::qt {
+namespace {
+
+// Two monitors side by side (desktop.two_monitors runs this on such a screen; one screen skips it).
+TEST(TwoMonitors, TheBattleWindowOpensOnTheTitlesMonitorAndItsWindowsFollowIt) {
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) GTEST_SKIP() << "one screen only";
+    std::sort(screens.begin(), screens.end(), [](QScreen* a, QScreen* b) { return a->geometry().x() < b->geometry().x(); });
+    QScreen* left = screens.front();
+    QScreen* right = screens.back();
+    auto on = [](QWidget* window) { return QGuiApplication::screenAt(window->frameGeometry().center()); };
+
+    DesktopHost host{DesktopHost::Clock::Virtual};
+    Game game(host);
+    host.attach(game.rt);
+    host.run([&] { game.start(); });
+    FormWindow* title = host.windowOf(game.frmBegin);
+    title->move(right->geometry().topLeft() + QPoint(200, 200));
+    title->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(on(title), right);
+
+    host.run([&] { game.frmBegin.lblBattle.click(); });
+    FormWindow* battle = host.windowOf(game.frmMain);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(on(battle), right);
+    host.run([&] { game.frmAttack.show(); });
+    EXPECT_TRUE(right->geometry().contains(host.windowOf(game.frmAttack)->frameGeometry()));
+
+    // The player drags the battle window to the other monitor: the next openings follow it there.
+    battle->move(left->geometry().topLeft() + QPoint(50, 50));
+    QApplication::processEvents();
+    host.run([&] { game.frmAttack.hide(); });
+    host.run([&] { game.frmAttack.show(); });
+    EXPECT_TRUE(left->geometry().contains(host.windowOf(game.frmAttack)->frameGeometry()));
+    host.run([&] { game.frmBattleWin.show(); });
+    EXPECT_EQ(on(host.windowOf(game.frmBattleWin)), left);
 }
 
 }  // namespace

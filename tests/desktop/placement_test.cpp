@@ -10,6 +10,7 @@
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/placement.h"
+#include "must_see.h"
 #include "windows/game.h"
 
 namespace valdoria::qt {
@@ -18,52 +19,22 @@ namespace {
 // The frame openbox's default theme puts around a window with a title: 1 pixel on the sides and below, 20 above.
 const QMargins kOpenboxFrame(1, 20, 1, 1);
 
-// What the player must see while choosing: the monsters' sprites, names and target hands, and the party's two
-// rows (names, life, magic, gauges, turn hands) with the party's figures.
-const std::vector<std::string> kMustSee = {
-    "imgmon1", "imgmon2", "imgmon3", "imgmon4", "lblmon1N", "lblmon2N", "lblmon3N", "lblmon4N",
-    "imgmonhand1", "imgmonhand2", "imgmonhand3", "imgmonhand4",
-    "lblUserName", "lbluserlife", "lblUMaxLife", "mbluserMP", "mbluserMaxmp", "infoCase(5)", "infoCase(9)",
-    "Shape1(0)", "shpUA", "imguserhand", "imguser",
-    "lblallyname", "lblallylife", "lblAMaxlife", "mblallymp", "mblallympMax", "infoCase(6)", "infoCase(10)",
-    "Shape1(1)", "shpAA", "imgallyhand", "imgally"};
-
 // The command window's frame when the battle window's frame is `battle`, on a screen whose free area is `area`,
-// as the desktop host works it out.
-QRect commandWindowOn(const QRect& area, int scale, const QRect& battle, Game& game) {
+// as the desktop host works it out, with the window manager's `frame` around it.
+QRect commandWindowOn(const QRect& area, int scale, const QRect& battle, Game& game,
+                      const QMargins& frame = kOpenboxFrame) {
     QSize inside(toPixels(game.frmAttack.design().width, scale), toPixels(game.frmAttack.design().height, scale));
     QPoint offset = offsetFromCentredOwner(QPointF(game.frmAttack.design().left, game.frmAttack.design().top),
                                            QSizeF(game.frmMain.width(), game.frmMain.height()), scale);
-    return placeOwnedWindow(area, battle, offset, inside.grownBy(kOpenboxFrame));
-}
-
-// The part of a control that shows something: for a picture, the box around its pixels that are not see-through.
-QRect shownPart(rt::Control& control, QWidget& widget, int scale) {
-    if (control.kind() != rt::ControlKind::Image) return widget.rect();
-    QImage picture(QString::fromStdString(static_cast<rt::Image&>(control).props().picture.resource));
-    QRect opaque;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(picture.pixel(x, y)) != 0) opaque |= QRect(x, y, 1, 1);
-        }
-    }
-    return QRect(opaque.topLeft() * scale, opaque.size() * scale);
+    return placeOwnedWindow(area, battle, offset, inside.grownBy(frame));
 }
 
 // The names of what the command window covers on the battle window drawn at `scale` at `battle`.
 std::string coveredBy(const QRect& command, const QRect& battle, int scale, Game& game) {
     FormWindow window(game.frmMain, scale, {});
-    std::string covered;
-    for (const std::string& name : kMustSee) {
-        rt::Control* control = game.frmMain.findControl(name);
-        QWidget* widget = control ? window.widgetOf(*control) : nullptr;
-        if (!widget) {
-            ADD_FAILURE() << "no widget for " << name;
-            continue;
-        }
-        QRect onScreen = shownPart(*control, *widget, scale).translated(battle.topLeft() + widget->mapTo(&window, QPoint(0, 0)));
-        if (onScreen.intersects(command)) covered += (covered.empty() ? "" : " ") + name;
-    }
+    std::vector<std::string> missing;
+    std::string covered = coveredOnBattleWindow(command, battle.topLeft(), window, &missing);
+    for (const std::string& name : missing) ADD_FAILURE() << "no widget for " << name;
     return covered;
 }
 
@@ -113,6 +84,31 @@ TEST(Placement, CommandWindowFromTheBattleWindow) {
         EXPECT_EQ(command, c.command);
         EXPECT_TRUE(c.area.contains(command));
         EXPECT_EQ(coveredBy(command, battle, scale, game), c.covered);
+    }
+}
+
+// The frames the desktops' window managers put around the command window (their _NET_FRAME_EXTENTS as measured
+// under Xvfb, Debian 12): on each common screen it covers nothing the player must see and stays on the screen.
+TEST(Placement, NoDesktopsFrameCoversTheBattle) {
+    rt::HeadlessHost host;
+    Game game(host);
+    game.rt.dispatch([&] { game.frmMain.load(); });
+    const std::pair<const char*, QMargins> frames[] = {{"openbox 3.6", QMargins(1, 22, 1, 1)},
+                                                       {"xfwm4 4.18", QMargins(5, 29, 5, 5)},
+                                                       {"kwin_x11 5.27", QMargins(0, 41, 0, 0)},
+                                                       {"mutter 43", QMargins(0, 35, 0, 0)}};
+    for (const auto& [desktop, frame] : frames) {
+        for (QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+            SCOPED_TRACE(std::string(desktop) + " at " + std::to_string(screen.width()) + "x" +
+                         std::to_string(screen.height()));
+            QRect area(QPoint(0, 0), screen);
+            int scale = chooseScale(screen);
+            QSize battleSize(kBattleWindowPixels * scale);
+            QRect battle(area.center() - QPoint(battleSize.width() / 2, battleSize.height() / 2), battleSize);
+            QRect command = commandWindowOn(area, scale, battle, game, frame);
+            EXPECT_TRUE(area.contains(command));
+            EXPECT_EQ(coveredBy(command, battle, scale, game), "");
+        }
     }
 }
 

@@ -1,40 +1,75 @@
 #!/usr/bin/env bash
-# The game's windows under a real window manager: starts the game under Xvfb with openbox at 1280 x 1024, clicks
-# into a battle, waits for the command window "Attacks", and checks it with the window manager's own records:
-#  - it is transient for the battle window and stays above it after a click on a monster's name;
-#  - its frame asks for no minimise, maximise or close, and the window manager offers no maximise or resize;
-#  - a close request from the window manager (Alt+F4) leaves it open;
-#  - it takes the keyboard when it opens; once a name click gave the battle window the keyboard, the turn's
-#    repeated showing does not take it back;
-#  - minimised by force, the next full gauge tick brings it back, above the battle window.
-# usage: wm_test.sh GAME [SHOT.png]   (exit 77: skipped, a tool is missing)
+# The game's windows under a real window manager, as a player meets them: one path through the game under Xvfb at
+# the given screen size, every input through the X server (xdotool), every check against the window manager's own
+# records (EWMH and ICCCM properties, the stacking order, the active window).
+#   title: the icon at every size; "Information" opens the info window, owned by the title and above it, with the
+#          keyboard; Escape closes it;
+#   "Battle": the battle window inside the work area; a click on a monster's name before the first turn;
+#   "Attacks" opens: with the keyboard (although the battle window had the last click), at its place at once (no
+#          jump), its frame on the screen and over no monster sprite, name or party row, transient for the battle
+#          window, asking for no minimise, maximise or close; a click on a name leaves it above and gives the battle
+#          window the keyboard for good; Alt+F4 and a minimise are harmless (it comes back);
+#   a pick in Magic; a click in the battle window; the next opening takes the keyboard again;
+#   a victory: the victory window above the battle window with the keyboard, owned by it, brought back after a
+#          minimise when the player goes back to the battle window, answering Enter; a second one answering a click;
+#   a defeat: the question owned by the battle window and above it, at the game's scale; Yes plays on.
+# What the window manager itself refuses (openbox offers minimise and close whatever the window asks) is reported
+# as "refused", not failed; the game must stay whole.
+# The last line sums the checks up for the matrix in docs/desktops.md: "matrix WM SCREEN check=result ...".
+# usage: wm_test.sh WM WIDTHxHEIGHT DRIVER   (WM: openbox, xfwm4, kwin_x11 or mutter; exit 77: skipped)
 set -u
-game=$1 shot=${2:-}
-for tool in Xvfb openbox xdotool xprop xwininfo xev; do
+wm_name=$1 screen=$2 driver=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/desktop_session.sh
+. "$here/../../scripts/desktop_session.sh"
+for tool in Xvfb xdotool xprop xwininfo xev "$wm_name"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-d=120
-while [ -e /tmp/.X$d-lock ] || [ -e /tmp/.X11-unix/X$d ]; do d=$((d + 1)); done
 work=$(mktemp -d)
-Xvfb :$d -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-wm="" app=""
+export XDG_RUNTIME_DIR=$work/xdg HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+app="" bus=""
 cleanup() {
-    for pid in $app $wm $xvfb; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    exec 3>&- 2>/dev/null
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$bus" ] && kill "$bus" 2>/dev/null
+    session_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=:$d
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+session_start_x "$screen" || { echo "SKIP: Xvfb did not start"; exit 77; }
+x_ready() { xprop -root >/dev/null 2>&1; }
+for _ in $(seq 100); do x_ready && break; sleep 0.1; done
+x_ready || { echo "SKIP: Xvfb on $DISPLAY does not answer"; exit 77; }
 
-failures=0
+# The desktops' window managers want a session bus; openbox does without.
+if [ "$wm_name" != openbox ] && command -v dbus-launch >/dev/null; then
+    eval "$(dbus-launch --sh-syntax)"
+    bus=$DBUS_SESSION_BUS_PID
+fi
+case $wm_name in
+    openbox) openbox --sm-disable ;;
+    xfwm4) xfwm4 --compositor=off --sm-client-disable ;;
+    kwin_x11) QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace ;;
+    mutter) mutter --x11 --replace --sm-disable ;;
+    *) echo "FAIL: unknown window manager $wm_name"; exit 1 ;;
+esac >"$work/wm.log" 2>&1 &
+session_pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+failures=0 matrix=""
+for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
+wm_ready || { echo "FAIL: $wm_name did not start"; cat "$work/wm.log"; exit 1; }
+sleep 1  # settled: its own windows and work area set
+
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+# note CHECK RESULT: one cell of the matrix line.
+note() { matrix+=" $1=$2"; }
+check() {  # check CELL DESCRIPTION COMMAND...: passes or fails and notes the cell
+    local cell=$1 what=$2; shift 2
+    if "$@"; then pass "$what"; note "$cell" ok; else fail "$what"; note "$cell" FAIL; fi
+}
 
 # Waits up to $1 tenths of a second for the command $2... to succeed.
 wait_for() {
@@ -44,10 +79,29 @@ wait_for() {
 }
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep .; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-inside_origin() {  # the window's inside on the screen: "X Y"
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+not_viewable() { ! viewable "$1"; }
+inside_rect() {  # the window's inside on the screen: "X Y W H"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
+                              END{print x, y, w, h}'
+}
+extents() {  # the window manager's frame around the window: "LEFT RIGHT TOP BOTTOM" (0 0 0 0 for none)
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | tr -d ,)
+    echo "${e:-0 0 0 0}"
+}
+frame_rect() {  # the window with its frame: "X Y W H"
+    local x y w h l r t b
+    read -r x y w h < <(inside_rect "$1")
+    read -r l r t b < <(extents "$1")
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 click_at() { xdotool mousemove "$1" "$2" click 1; }
+click_centre() {  # click_centre "X Y W H"
+    local x y w h
+    read -r x y w h <<<"$1"
+    [[ "$x $y $w $h" =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || { echo "   (nothing to click: $1)"; return 1; }
+    click_at $((x + w / 2)) $((y + h / 2))
+}
 # Window ids in the window manager's stacking order, bottom first, as decimal numbers.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while read -r id; do echo $((id)); done; }
 above() {  # above A B: A lies above B in the window manager's stacking order
@@ -61,94 +115,233 @@ above() {  # above A B: A lies above B in the window manager's stacking order
 }
 state_of() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -1 | while read -r id; do echo $((id)); done; }
+is_active() { [ "$(active_window)" = "$1" ]; }
+transient_for() { local t; t=$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*'); [ -n "$t" ] && echo $((t)); }
+owned_by() { [ "$(transient_for "$1")" = "$2" ]; }
+inside() {  # inside "X Y W H" "X Y W H": the first rectangle lies within the second
+    local x y w h ax ay aw ah
+    read -r x y w h <<<"$1"
+    read -r ax ay aw ah <<<"$2"
+    [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ]
+}
 
-"$game" >"$work/game.log" 2>&1 &
+# The game, with its test commands through a pipe (see driver/wm_driver.cpp).
+mkfifo "$work/commands"
+"$driver" <"$work/commands" >"$work/answers" 2>"$work/game.log" &
 app=$!
+exec 3>"$work/commands"
+# ask COMMAND...: its one-line answer. (Often run in a subshell: the answers are counted in their file.)
+ask() {
+    local before
+    before=$(wc -l <"$work/answers")
+    echo "$*" >&3
+    for _ in $(seq 100); do
+        [ "$(wc -l <"$work/answers")" -gt "$before" ] && { sed -n "$((before + 1))p" "$work/answers"; return 0; }
+        sleep 0.05
+    done
+    echo "no answer"
+}
 
-# The title window; "Battle" lies at 3547, 3587 twips in it (scale 1 at 1280 x 1024: 15 twips a pixel).
-wait_for 100 visible_window '^Valdoria RPG$' >/dev/null || { echo "FAIL: the title window never showed"; cat "$work/game.log"; exit 1; }
+read -r _ _ sw sh <<<"0 0 ${screen/x/ }"
+workarea=$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | head -1 | tr -d ,)
+workarea=${workarea:-0 0 $sw $sh}
+echo "   $wm_name at $screen, work area $workarea"
+
+# ---------------------------------------------------------------- the title and the info window
+wait_for 150 visible_window '^Valdoria RPG$' >/dev/null || { echo "FAIL: the title window never showed"; cat "$work/game.log"; exit 1; }
 title=$(visible_window '^Valdoria RPG$')
 wait_for 50 viewable "$title"
 sleep 0.5
-read -r tx ty < <(inside_origin "$title")
-click_at $((tx + 236)) $((ty + 239))
+icons=$(xprop -id "$title" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null | sed 's/^[^=]*= *//' | tr -d ' ' |
+    awk -F, '{ i = 1; while (i < NF) { printf "%s ", $i; i += 2 + $i * $(i + 1) } }')
+check icons "the window carries its icon at 16, 32, 48, 64, 128 and 256 px (it has: ${icons:-none})" \
+    grep -qx '16 32 48 64 128 256 ' <<<"$(tr ' ' '\n' <<<"$icons" | sort -n | tr '\n' ' ' | sed 's/^ //')"
 
-# The battle window replaces the title; the hero's gauge fills in about 3.6 s, then "Attacks" opens.
-attacks=""
-find_attacks() { attacks=$(visible_window '^Attacks$'); [ -n "$attacks" ] && viewable "$attacks"; }
-if ! wait_for 100 find_attacks; then
-    echo "FAIL: \"Attacks\" did not open within 10 s"
-    exit 1
+click_centre "$(ask where frmBegin.lblInfo)"
+info=""
+find_info() { info=$(visible_window '^Valdoria RPG Info$') && viewable "$info"; }
+if wait_for 50 find_info; then
+    check info_owned "the info window is transient for the title window" owned_by "$info" "$title"
+    wait_for 10 above "$info" "$title"
+    check info_above "the info window lies above the title window" above "$info" "$title"
+    wait_for 10 is_active "$info"
+    xdotool key Escape
+    check info_escape "Escape closes the info window" wait_for 20 not_viewable "$info"
+else
+    fail "the info window did not open"; note info_owned FAIL
+fi
+
+# ---------------------------------------------------------------- the battle and the first turn
+sleep 0.5
+click_centre "$(ask where frmBegin.lblBattle)"
+battle=""
+find_battle() { battle=$(visible_window '^Valdoria RPG$') && [ "$battle" != "$title" ] || ! viewable "$title"; }
+if ! wait_for 50 find_battle; then
+    echo "   \"Battle\" did not take at once (title $(ask state frmBegin)): clicked again"
+    click_centre "$(ask where frmBegin.lblBattle)"
+    wait_for 50 find_battle
 fi
 battle=$(visible_window '^Valdoria RPG$')
-[ -n "$battle" ] || { echo "FAIL: no battle window"; exit 1; }
-pass "\"Attacks\" opened (window $attacks, battle window $battle)"
-is_active() { [ "$(active_window)" = "$1" ]; }
-if wait_for 10 is_active "$attacks"; then pass "it took the keyboard when it opened"
-else fail "the keyboard is with window $(active_window), not \"Attacks\", after it opened"; fi
+[ -n "$battle" ] || { echo "FAIL: no battle window"; cat "$work/game.log"; exit 1; }
+wait_for 20 viewable "$battle"
+sleep 0.3
+check workarea "the battle window ($(frame_rect "$battle")) lies in the work area ($workarea)" \
+    inside "$(frame_rect "$battle")" "$workarea"
+# The player aims at the first monster before the first turn: the battle window has the last input.
+click_centre "$(ask where frmMain.lblmon1N)"
 
-transient=$(xprop -id "$attacks" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')
-if [ -n "$transient" ] && [ $((transient)) -eq "$battle" ]; then pass "\"Attacks\" is transient for the battle window"
-else fail "\"Attacks\" is transient for ${transient:-nothing}, not the battle window $battle"; fi
+attacks=""
+find_attacks() { attacks=$(visible_window '^Attacks$') && viewable "$attacks"; }
+if ! wait_for 100 find_attacks; then
+    echo "FAIL: \"Attacks\" did not open within 10 s"; cat "$work/game.log"; exit 1
+fi
+first_place=$(inside_rect "$attacks")
+check keyboard_1 "\"Attacks\" took the keyboard at its opening after a click in the battle window" \
+    wait_for 10 is_active "$attacks"
+sleep 1
+check no_jump "\"Attacks\" opened at its place at once ($first_place, a second later $(inside_rect "$attacks"))" \
+    [ "$first_place" = "$(inside_rect "$attacks")" ]
+frame=$(frame_rect "$attacks")
+covered=$(ask covered "$frame")
+check placement "its frame ($frame, frame extents $(extents "$attacks")) covers nothing the player must see (covers: $covered)" \
+    [ "$covered" = nothing ]
+check on_screen "its frame lies in the work area" inside "$frame" "$workarea"
+check owned "\"Attacks\" is transient for the battle window" owned_by "$attacks" "$battle"
 
 # The frame asks for what the design has: move only (Motif functions without minimise 8, maximise 16, close 32).
 motif=$(xprop -id "$attacks" _MOTIF_WM_HINTS | grep -o '0x[0-9a-f]*' | head -2 | tr '\n' ' ')
 read -r mflags mfunctions <<<"$motif"
-if [ -n "${mflags:-}" ] && (( (mflags & 1) && !(mfunctions & (1 | 8 | 16 | 32)) )); then
-    pass "its frame asks for no minimise, maximise or close (Motif hints $motif)"
-else
-    fail "its frame asks for more than it should (Motif hints: ${motif:-none})"
-fi
-allowed=$(xprop -id "$attacks" _NET_WM_ALLOWED_ACTIONS)
-if grep -q -e MAXIMIZE -e RESIZE -e FULLSCREEN <<<"$allowed"; then fail "the window manager offers $allowed"
-else pass "the window manager offers no maximise, resize or full screen"; fi
-echo "   (openbox offers: $(sed 's/.*= //; s/_NET_WM_ACTION_//g' <<<"$allowed"))"
+check motif "its frame asks for no minimise, maximise or close (Motif hints $motif)" \
+    eval '[ -n "${mflags:-}" ] && (( (mflags & 1) && !(mfunctions & (1 | 8 | 16 | 32)) ))'
+allowed=$(xprop -id "$attacks" _NET_WM_ALLOWED_ACTIONS | sed 's/.*= //; s/_NET_WM_ACTION_//g; s/,//g')
+refused=$(tr ' ' '\n' <<<"$allowed" | grep -x -e MINIMIZE -e MAXIMIZE_HORZ -e MAXIMIZE_VERT -e CLOSE -e RESIZE -e FULLSCREEN | tr '\n' ' ')
+if [ -z "$refused" ]; then pass "the window manager offers no minimise, maximise, resize or close"; note actions ok
+else echo "refused: the window manager offers ${refused}on \"Attacks\" whatever it asks"; note actions "refused(${refused% })"; fi
 
-# A click on the first monster's name (120, 5520 twips, 1575 x 255, below the menu bar) aims at it and raises the
-# battle window's own stacking: "Attacks" must stay above.
-read -r bx by < <(inside_origin "$battle")
-click_at $((bx + 60)) $((by + 376 + 20))
+# A click on the first monster's name aims at it and raises the battle window's own stacking: "Attacks" stays above,
+# and the turn's repeated showing leaves the keyboard with the battle window.
+click_centre "$(ask where frmMain.lblmon1N)"
 sleep 0.3
-if above "$attacks" "$battle"; then pass "after a click on a monster's name \"Attacks\" stays above the battle window"
-else fail "after a click on a monster's name \"Attacks\" fell behind: stacking $(stacking | tr '\n' ' ')"; fi
-sleep 0.6  # several full gauge ticks show "Attacks" again meanwhile
-if [ "$(active_window)" = "$battle" ]; then pass "the battle window keeps the keyboard while the turn waits"
-else fail "the keyboard went to window $(active_window), not the battle window $battle, after the name click"; fi
-if above "$attacks" "$battle"; then pass "still above after the turn's ticks"
-else fail "\"Attacks\" fell behind after the turn's ticks: stacking $(stacking | tr '\n' ' ')"; fi
+check stays_above "after a click on a monster's name \"Attacks\" stays above the battle window" above "$attacks" "$battle"
+sleep 0.6
+check keeps_keyboard "the battle window keeps the keyboard while the turn waits" is_active "$battle"
 
 # The window manager's close request (Alt+F4 on the active window) leaves the command window open.
 xdotool windowactivate --sync "$attacks" 2>/dev/null
 xdotool key alt+F4
 sleep 0.5
-if viewable "$attacks"; then pass "Alt+F4 leaves \"Attacks\" open"
-else fail "Alt+F4 closed \"Attacks\""; fi
+check close "Alt+F4 leaves \"Attacks\" open" viewable "$attacks"
 
-# Minimised by force: the next full gauge tick (every 60 ms while the turn waits) brings it back. It can come back
-# before a look at it, so its state and its unmapping are followed meanwhile (a state may change twice between two
-# readings; the unmapping is an event and cannot be missed).
+# Minimised by force: the next full gauge tick brings it back. It can come back before a look at it, so its state
+# and its unmapping are followed meanwhile.
 xprop -spy -id "$attacks" _NET_WM_STATE >"$work/states" 2>/dev/null &
 spy=$!
 stdbuf -oL xev -id "$attacks" -event structure >"$work/events" 2>/dev/null &
 watch=$!
 sleep 0.3
-xdotool windowminimize "$attacks"
+xdotool windowminimize "$attacks" 2>/dev/null
 sleep 1.5
-kill "$spy" $watch 2>/dev/null
+kill "$spy" "$watch" 2>/dev/null
 if grep -q UnmapNotify "$work/events" || grep -q _NET_WM_STATE_HIDDEN "$work/states"; then
-    pass "minimised by force"
-    if viewable "$attacks" && ! state_of "$attacks" | grep -q _NET_WM_STATE_HIDDEN; then
-        pass "the next full tick brought \"Attacks\" back"
-    else
-        fail "\"Attacks\" stayed minimised (state: $(state_of "$attacks" | sed 's/.*= //'))"
-    fi
-    if viewable "$battle" && above "$attacks" "$battle"; then pass "back above the battle window, which is shown"
-    else fail "after coming back: battle window viewable=$(viewable "$battle" && echo yes || echo no), stacking $(stacking | tr '\n' ' ')"; fi
+    back() { viewable "$attacks" && ! state_of "$attacks" | grep -q _NET_WM_STATE_HIDDEN && above "$attacks" "$battle"; }
+    check minimise "minimised, \"Attacks\" came back above the battle window at the next tick" back
 else
-    fail "xdotool windowminimize did not minimise \"Attacks\" (states seen: $(tr '\n' ' ' <"$work/states"))"
+    echo "refused: the window manager did not minimise \"Attacks\" (states seen: $(tr '\n' ' ' <"$work/states"))"
+    note minimise refused
 fi
 
-if [ -n "$shot" ] && command -v import >/dev/null; then import -window root "$shot"; fi
-if ! kill -0 "$app" 2>/dev/null; then fail "the game ended on its own"; cat "$work/game.log"; fi
+# ---------------------------------------------------------------- a pick in Magic, and the next opening
+# The first entry of whichever magic list the turn shows, picked from its opened list with Enter.
+pick_first() {
+    local list rect
+    for list in cmbUMagic cmbAmagic cmbUAttacks cmbAattacks; do
+        rect=$(ask where "frmAttack.$list")
+        [ "$rect" != none ] && break
+    done
+    [ "$rect" = none ] && return 1
+    click_centre "$rect"
+    sleep 0.3
+    xdotool key Return
+}
+pick_first || fail "no list to pick from in \"Attacks\""
+hidden=false
+for _ in 1 2 3; do
+    # The next party member's turn may follow at once: played too, until the window closes.
+    wait_for 10 not_viewable "$attacks" && { hidden=true; break; }
+    pick_first
+done
+if $hidden; then
+    click_centre "$(ask where frmMain.lblmon1N)"
+    if wait_for 100 find_attacks; then
+        check keyboard_2 "the next opening of \"Attacks\" after a click in the battle window took the keyboard" \
+            wait_for 10 is_active "$attacks"
+    else
+        fail "\"Attacks\" did not open again"; note keyboard_2 FAIL
+    fi
+else
+    fail "\"Attacks\" did not close after the picks"; note keyboard_2 FAIL
+fi
+
+# ---------------------------------------------------------------- victories
+victory=""
+find_victory() { victory=$(visible_window '^You Won!$') && viewable "$victory"; }
+[ "$(ask set frmMain.lblalldead.Caption 0)" = ok ] || fail "could not bring on a victory"
+if wait_for 50 find_victory; then
+    check victory_owned "the victory window is transient for the battle window" owned_by "$victory" "$battle"
+    wait_for 10 above "$victory" "$battle"
+    check victory_above "the victory window lies above the battle window" above "$victory" "$battle"
+    check victory_keyboard "the victory window has the keyboard" wait_for 10 is_active "$victory"
+    xdotool windowminimize "$victory" 2>/dev/null
+    if wait_for 20 not_viewable "$victory"; then
+        # The player goes back to the battle window: the victory window, shown once, comes back with it.
+        click_centre "$(ask where frmMain.lblstatus)"
+        check victory_back "minimised, the victory window came back when the player went back to the battle window" \
+            wait_for 20 viewable "$victory"
+    else
+        echo "refused: the window manager did not minimise the victory window"; note victory_back refused
+    fi
+    xdotool windowactivate --sync "$victory" 2>/dev/null
+    wait_for 10 is_active "$victory"
+    xdotool key Return
+    check victory_enter "Enter on the victory window brings the next battle" wait_for 20 not_viewable "$victory"
+    [ "$(ask set frmMain.lblalldead.Caption 0)" = ok ] || fail "could not bring on a second victory"
+    if wait_for 50 find_victory; then
+        sleep 0.3
+        click_centre "$(inside_rect "$victory")"
+        check victory_click "a click on the victory window brings the next battle" wait_for 20 not_viewable "$victory"
+    else
+        fail "the second victory window did not open"; note victory_click FAIL
+    fi
+else
+    fail "the victory window did not open"; note victory_owned FAIL
+fi
+
+# ---------------------------------------------------------------- a defeat
+question=""
+find_question() { question=$(visible_window '^Game Over$') && viewable "$question"; }
+[ "$(ask set frmMain.lblyourdead.Caption 0)" = ok ] || fail "could not bring on a defeat"
+if wait_for 50 find_question; then
+    check question_owned "the defeat question is transient for the battle window" owned_by "$question" "$battle"
+    wait_for 10 above "$question" "$battle"
+    check question_above "the defeat question lies above the battle window" above "$question" "$battle"
+    read -r _ _ bw _ < <(inside_rect "$battle")
+    read -r _ _ qw qh < <(inside_rect "$question")
+    scale=$((bw / 477))
+    check question_scale "the defeat question is drawn at the game's scale $scale (${qw}x${qh} px)" \
+        [ "$qw" -ge $((250 * scale)) -a "$qh" -ge $((75 * scale)) ]
+    sleep 1
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key y
+    wait_for 20 not_viewable "$question" || { xdotool key Return; wait_for 20 not_viewable "$question"; }
+    plays_on() { viewable "$battle" && [ "$(ask state frmMain | cut -d' ' -f1)" = shown ]; }
+    check play_again "Yes to the question plays on" wait_for 20 plays_on
+else
+    fail "the defeat question did not open"; note question_owned FAIL
+fi
+
+check whole "the game stayed whole" kill -0 "$app"
+ask quit >/dev/null
+[ -s "$work/game.log" ] && { echo "   the game said:"; sed 's/^/   | /' "$work/game.log" | head -20; }
+echo "matrix $wm_name $screen$matrix"
 [ "$failures" -eq 0 ] && echo "all window manager checks passed"
 exit $((failures > 0))

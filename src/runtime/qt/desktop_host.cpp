@@ -1,15 +1,18 @@
 #include "runtime/qt/desktop_host.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QThread>
 #include <QWindow>
 #include <QTime>
@@ -21,6 +24,7 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/input_guard.h"
 #include "runtime/qt/placement.h"
+#include "runtime/qt/x11_window.h"
 
 namespace valdoria::qt {
 
@@ -39,6 +43,7 @@ constexpr int kLargestScale = 16;
 constexpr int kReleaseHiddenMs = 2000;
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+bool wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // "Paused" over the battle window's inside while the game is paused: the field dimmed, the word in the middle in
 // the game's bold face, white with a dark outline so that it reads over any picture. It takes the clicks meant
@@ -104,6 +109,7 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
         return window && window->isVisible() ? window : nullptr;
     };
     keyboard_.pauseKey = [this] { setPaused(!paused_); };
+    x11::followUserInput();
 }
 
 void DesktopHost::setScale(int scale) { scale_ = std::clamp(scale, 1, kLargestScale); }
@@ -184,6 +190,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
     }
     if (!form.shown()) {
         if (window && window->isVisible()) {
+            rememberScreenOf(*window);
             window->hide();
             releaseTimer_.start(kReleaseHiddenMs);
         }
@@ -203,7 +210,11 @@ void DesktopHost::syncWindow(rt::Form& form) {
                 connect(escape, &QShortcut::activated, this, [this, &form] { closeRequested(form); });
             }
         }
-        if (fresh) placeWindow(*window);
+        // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
+        if (fresh || ownerWindowOf(form)) placeWindow(*window);
+        // It is to take the keyboard: the window manager is told it comes from the player's last input.
+        window->winId();
+        x11::stampUserTime(*window->windowHandle());
         window->show();
         if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
         opened_.push_back(window);
@@ -214,9 +225,8 @@ void DesktopHost::syncWindow(rt::Form& form) {
 
 FormWindow* DesktopHost::ownerWindowOf(const rt::Form& form) const {
     const std::string& owner = form.design().ownedBy;
-    if (owner.empty() || !runtime_) return nullptr;
-    rt::Form* ownerForm = runtime_->findForm(owner);
-    FormWindow* window = ownerForm ? windowOf(*ownerForm) : nullptr;
+    rt::Form* ownerForm = owner.empty() || !runtime_ ? form.owner() : runtime_->findForm(owner);
+    FormWindow* window = ownerForm && ownerForm != &form ? windowOf(*ownerForm) : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
@@ -226,6 +236,11 @@ FormWindow* DesktopHost::ownerWindowOf(const rt::Form& form) const {
 void DesktopHost::keepWithOwner(FormWindow& window) {
     FormWindow* owner = ownerWindowOf(window.form());
     if (!owner || !owner->windowHandle()) return;
+    // X11 window managers learn the owner only of a dialog or tool window (Qt writes WM_TRANSIENT_FOR for those
+    // alone): a plain window with an owner (the victory and info windows) becomes a dialog, its frame unchanged.
+    if (window.windowType() == Qt::Window && !window.isVisible()) {
+        window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    }
     window.winId();
     if (window.windowHandle()->transientParent() != owner->windowHandle()) {
         window.windowHandle()->setTransientParent(owner->windowHandle());
@@ -243,6 +258,7 @@ void DesktopHost::focusOnOpen(FormWindow& window) {
         popup->installEventFilter(this);
         return;
     }
+    if (window.windowHandle()) x11::stampUserTime(*window.windowHandle());
     window.activateWindow();
     focusFirstControl(window);
 }
@@ -352,27 +368,103 @@ void DesktopHost::bringBack(FormWindow& window) {
     if (!offscreen()) window.raise();
 }
 
-// The window's size with the window manager's frame: its own frame once it has one, before that the frame seen
-// around the game's other windows with a border.
-QSize DesktopHost::frameSizeOf(FormWindow& window) {
-    window.winId();
-    QSize outside = window.frameGeometry().size().expandedTo(window.size());
-    if (outside == window.size() && window.form().design().border != rt::Border::None) {
-        outside = outside.grownBy(frameMargins_);
+// A minimised window that belongs to another comes back when the player goes back to its owner, so that the
+// victory window, which the game shows only once, cannot stay lost behind an empty battle field.
+void DesktopHost::bringBackOwnedBy(FormWindow& owner) {
+    for (auto& [form, window] : windows_) {
+        if (window && window != &owner && window->isVisible() && (window->windowState() & Qt::WindowMinimized) &&
+            ownerWindowOf(*form) == &owner) {
+            bringBack(*window);
+        }
     }
-    return outside;
 }
 
+bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowStateChange) return false;
+    auto* window = static_cast<FormWindow*>(watched);  // only the game's windows are watched
+    if (event->type() == QEvent::WindowActivate) rememberScreenOf(*window);
+    if ((window->windowState() & Qt::WindowMinimized) && wayland() && ownerWindowOf(window->form())) {
+        // A Wayland client cannot bring back a window the compositor minimised (a title bar Qt draws itself offers
+        // minimise whatever the window asks): a window that belongs to another is mapped anew at once instead, so
+        // that no turn waits on a window the player cannot reach.
+        QMetaObject::invokeMethod(
+            this,
+            [window = QPointer<FormWindow>(window)] {
+                if (!window || !window->isVisible()) return;
+                window->hide();
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->show();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (!(window->windowState() & Qt::WindowMinimized)) {
+        // After Qt's own handling of the event: a window's state is not changed from inside its change.
+        QMetaObject::invokeMethod(
+            this, [this, owner = QPointer<FormWindow>(window)] { if (owner) bringBackOwnedBy(*owner); },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+namespace {
+
+QMargins marginsAround(const QRect& inside, const QRect& frame) {
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                    frame.bottom() - inside.bottom());
+}
+
+}  // namespace
+
+QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
+    const rt::Border border = window.form().design().border;
+    if (border == rt::Border::None) return {};
+    window.winId();
+    if (window.frameGeometry() != window.geometry()) return marginsAround(window.geometry(), window.frameGeometry());
+    auto known = frames_.find(static_cast<int>(border));
+    if (known != frames_.end()) return known->second;
+    // Asked of the window manager before the window is mapped, so that it opens at its place at once. No frame at
+    // all is no answer: some window managers say so of a window they have not framed yet (mutter).
+    std::optional<QMargins> asked = x11::requestFrameExtents(*window.windowHandle());
+    if (asked && !asked->isNull()) {
+        frames_[static_cast<int>(border)] = *asked;
+        return *asked;
+    }
+    return frameMargins_;
+}
+
+// Where the window manager does not tell the frame before mapping, it is learnt from the windows it has framed.
 void DesktopHost::learnFrameMargins() {
-    if (!frameMargins_.isNull()) return;
     for (auto& [form, window] : windows_) {
         if (!window || !window->isVisible() || form->design().border == rt::Border::None) continue;
         QRect frame = window->frameGeometry(), inside = window->geometry();
         if (frame == inside) continue;
-        frameMargins_ = QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                                 frame.right() - inside.right(), frame.bottom() - inside.bottom());
-        return;
+        frames_.try_emplace(static_cast<int>(form->design().border), marginsAround(inside, frame));
+        if (frameMargins_.isNull()) frameMargins_ = marginsAround(inside, frame);
     }
+}
+
+namespace {
+
+// The screen that holds the middle of a window, where the window system's own record may lag behind a move.
+QScreen* screenUnder(const QWidget& window) {
+    QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().center());
+    return screen ? screen : window.screen();
+}
+
+}  // namespace
+
+void DesktopHost::rememberScreenOf(FormWindow& window) {
+    if (QScreen* screen = screenUnder(window)) lastScreen_ = screen;
+}
+
+QScreen* DesktopHost::screenFor(FormWindow& window) const {
+    FormWindow* owner = ownerWindowOf(window.form());
+    if (owner) {
+        if (QScreen* screen = screenUnder(*owner)) return screen;
+    }
+    if (lastScreen_ && QGuiApplication::screens().contains(lastScreen_.data())) return lastScreen_;
+    return QGuiApplication::primaryScreen();
 }
 
 FormWindow* DesktopHost::createWindow(rt::Form& form) {
@@ -415,7 +507,7 @@ QPoint topLeftOn(const QRect& area, QPoint at) {
 
 void DesktopHost::placeWindow(FormWindow& window) {
     const rt::FormDesign& design = window.form().design();
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = screenFor(window);
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     QSize size = window.size();
     switch (design.position) {
@@ -425,10 +517,11 @@ void DesktopHost::placeWindow(FormWindow& window) {
             if (FormWindow* owner = ownerWindowOf(window.form())) {
                 QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
                                                        QSizeF(owner->form().width(), owner->form().height()), scale_);
-                QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, frameSizeOf(window));
-                // Until the window manager has framed the window, Qt places its inside where it is told to.
-                bool framed = window.frameGeometry() != window.geometry();
-                window.move(frame.topLeft() + (framed ? QPoint() : QPoint(frameMargins_.left(), frameMargins_.top())));
+                QMargins margins = frameMarginsOf(window);
+                QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, size.grownBy(margins));
+                // Its inside is placed, which every window manager keeps where it is told (Qt's own idea of the
+                // frame may lag behind the window manager's).
+                window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size));
                 break;
             }
             // The window's own place on the screen, scaled with the game; on a screen too small for it at that
@@ -502,6 +595,38 @@ int DesktopHost::exec() {
     return QApplication::exec();
 }
 
+QWidget* DesktopHost::questionOwner() const {
+    auto* window = static_cast<FormWindow*>(activeGameWindow());
+    for (int depth = 0; window && depth < 8; ++depth) {  // owners do not go round, but a bound costs nothing
+        FormWindow* owner = ownerWindowOf(window->form());
+        if (!owner) break;
+        window = owner;
+    }
+    return window;
+}
+
+void DesktopHost::fitToScale(QMessageBox& box) const {
+    box.setFont(gameFont({}, scale_));
+    if (scale_ == 1) return;
+    if (box.icon() == QMessageBox::Critical) {
+        const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * scale_;
+        box.setIconPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(side, side));
+    }
+    // The box's own margins and gaps, and its buttons' least size, grow with the scale as the text does.
+    if (QLayout* layout = box.layout()) {
+        QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(margins * scale_);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            grid->setHorizontalSpacing(std::max(0, grid->horizontalSpacing()) * scale_);
+            grid->setVerticalSpacing(std::max(0, grid->verticalSpacing()) * scale_);
+        } else {
+            layout->setSpacing(std::max(0, layout->spacing()) * scale_);
+        }
+    }
+    // The style's least button width (80 px in Fusion), which the text alone does not reach.
+    for (QAbstractButton* button : box.buttons()) button->setMinimumWidth(80 * scale_);
+}
+
 QWidget* DesktopHost::activeGameWindow() const {
     if (QWidget* active = QApplication::activeWindow()) {
         for (auto& [form, window] : windows_) {
@@ -518,8 +643,8 @@ QWidget* DesktopHost::activeGameWindow() const {
 
 rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     sync();  // the player sees what the handler has drawn so far
-    // Centred on the battle window (whichever of its windows has the keyboard) and above them all.
-    QMessageBox box(mainWindowOf(dynamic_cast<FormWindow*>(activeGameWindow())));
+    // Centred on the battle window (whichever of its windows has the keyboard), owned by it and above them all.
+    QMessageBox box(questionOwner());
     box.setWindowTitle(QString::fromStdString(request.title));
     box.setText(QString::fromStdString(request.text));
     box.setIcon(request.icon == rt::MsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
@@ -531,6 +656,7 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     QElapsedTimer up;
     up.start();
     new InputGuard(box, kQuestionGuardMs, questionClock ? questionClock : [up] { return up.elapsed(); });
+    fitToScale(box);
     openBoxes_.push_back(&box);
     if (onMessageBoxShown) {
         QTimer::singleShot(0, &box, [this, &box] {
@@ -598,6 +724,7 @@ void DesktopHost::controlClicked(rt::Control& control) {
     // Qt may have toggled the widget by itself; show the runtime's state again.
     FormWindow* window = windowOf(control.form());
     if (window && window->loadSequence() == control.form().loadSequence()) window->syncControl(control);
+    bringBackOwnedTo(control.form());
 }
 
 void DesktopHost::comboPicked(rt::ComboBox& combo, int index) {
@@ -617,11 +744,20 @@ void DesktopHost::menuTriggered(rt::MenuItem& item) {
     if (item.userCanReach()) run([&item] { item.click(); });
     FormWindow* window = windowOf(item.form());
     if (window && window->loadSequence() == item.form().loadSequence()) window->syncControl(item);
+    bringBackOwnedTo(item.form());
 }
 
 void DesktopHost::formClicked(rt::Form& form) {
+    bringBackOwnedTo(form);
     if (!form.onClick || form.whyUnreachable() || paused_) return;
     run([&form] { form.onClick(); });
+}
+
+// The player works in a window: what belongs to it and was minimised comes back (the window manager may have
+// given the window the keyboard already when the other was minimised, so that no activation tells it).
+void DesktopHost::bringBackOwnedTo(rt::Form& form) {
+    FormWindow* window = windowOf(form);
+    if (window && window->isVisible() && !window->isMinimized()) bringBackOwnedBy(*window);
 }
 
 void DesktopHost::closeRequested(rt::Form& form) {

@@ -17,6 +17,7 @@
 class QAction;
 class QEventLoop;
 class QMessageBox;
+class QScreen;
 class QWidget;
 
 namespace valdoria::qt {
@@ -83,12 +84,16 @@ public:
     QWidget* widgetOf(const rt::Control& control) const;
     QAction* actionOf(const rt::MenuItem& item) const;
 
+protected:
+    // Follows the game's windows being activated and restored (see bringBackOwnedBy).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void syncWindow(rt::Form& form);
     FormWindow* createWindow(rt::Form& form);
     void dropWindow(rt::Form& form);
     void placeWindow(FormWindow& window);
-    // The shown window a window belongs to (its design's owner), if any.
+    // The shown window a window belongs to (its design's owner, else the window it was shown modally over), if any.
     FormWindow* ownerWindowOf(const rt::Form& form) const;
     void keepWithOwner(FormWindow& window);
     void focusOnOpen(FormWindow& window);
@@ -100,8 +105,18 @@ private:
     void showPaused();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void bringBack(FormWindow& window);
-    QSize frameSizeOf(FormWindow& window);
+    void bringBackOwnedBy(FormWindow& owner);
+    void bringBackOwnedTo(rt::Form& form);
+    // The window manager's frame around the window: its own once it has one, else the one asked for or seen.
+    QMargins frameMarginsOf(FormWindow& window);
     void learnFrameMargins();
+    // The screen a window opens on: its owner's, else the one the player last used the game on.
+    QScreen* screenFor(FormWindow& window) const;
+    void rememberScreenOf(FormWindow& window);
+    // The window a question belongs to: the window the player works in, or the window that one belongs to.
+    QWidget* questionOwner() const;
+    // A question box drawn at the game's scale, like the game's windows.
+    void fitToScale(QMessageBox& box) const;
     void armClock();
     void clockDue();
     // Screen changes (screen_changes.cpp): every shown window stays on a screen.
@@ -136,8 +151,12 @@ private:
     Keyboard keyboard_;
     // Windows opened (hidden -> shown) by the sync under way: they take the keyboard once their controls are synced.
     std::vector<QPointer<FormWindow>> opened_;
-    // The window manager's frame around a game window with a border, once seen (none before).
+    // The window manager's frames around the game's windows with a border, by kind of border, once asked for or
+    // seen; and the first seen around any of them, for a kind not seen yet.
+    std::unordered_map<int, QMargins> frames_;
     QMargins frameMargins_;
+    // The screen of the game's window the player last activated or the game last hid.
+    QPointer<QScreen> lastScreen_;
     bool quitting_ = false;
     // Windows that opened while a popup (an open menu or list) had the keyboard: they take it once it closes.
     std::vector<QPointer<FormWindow>> focusAfterPopup_;

@@ -458,6 +458,21 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
     p.drawPixmap(target, pixmap, source);
 }
 
+QIcon iconAtAllSizes(const QString& resource) {
+    static QHash<QString, QIcon> made;
+    auto found = made.constFind(resource);
+    if (found != made.constEnd()) return *found;
+    QIcon icon;
+    QImage source(resource);
+    if (!source.isNull()) {
+        for (int side : {16, 32, 48, 64, 128, 256}) {
+            icon.addPixmap(QPixmap::fromImage(source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        }
+    }
+    made.insert(resource, icon);
+    return icon;
+}
+
 QString fontFamilyFor(const std::string& designFamily) {
     // The fonts carried in the executable: a plain sans for the system's dialog font and a narrow one for the
     // titles' condensed face. Each is registered only when the system lacks its family (registering reads and
@@ -673,8 +688,8 @@ void FormWindow::syncForm() {
     setWindowTitle(qs(form_.getProperty("Caption").value_or(design.caption)));
     if (!design.icon.empty() && !iconSet_) {
         iconSet_ = true;
-        QPixmap icon = sharedPicture(design.icon);
-        if (!icon.isNull()) setWindowIcon(QIcon(icon));
+        QIcon icon = iconAtAllSizes(qs(design.icon.resource));
+        if (!icon.isNull()) setWindowIcon(icon);
     }
     if (form_.loaded()) {
         const rt::Picture& pointer = form_.mouseIcon();

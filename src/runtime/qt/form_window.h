@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -53,6 +54,9 @@ std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale);
 // Draws the part `part` (in pixels of the drawing) of a picture shown at a whole-number scale from (0, 0), each of
 // its pixels a scale x scale block: only the picture's pixels under the part are drawn.
 void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part);
+// A window icon made from a picture of the game at 16, 32, 48, 64, 128 and 256 pixels, scaled nearest-neighbour so
+// that its pixel art keeps hard edges in task bars and window switchers at any size; null when it cannot be read.
+QIcon iconAtAllSizes(const QString& resource);
 // Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
 QString fontFamilyFor(const std::string& designFamily);
 // The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.

@@ -1,0 +1,33 @@
+#pragma once
+#include <QMargins>
+#include <cstdint>
+#include <optional>
+
+class QWindow;
+
+// What the game asks of an X11 window manager beyond what Qt asks for it: the time of the player's last input on a
+// window that is to take the keyboard, and the frame a window will get before it is mapped. Everything here does
+// nothing (or answers nothing) when the windows do not go through an X server.
+namespace valdoria::qt::x11 {
+
+// Whether the windows go through an X server (Qt's xcb platform).
+bool active();
+
+// Starts following the X server's time of the player's input (keys and mouse buttons, also through the X input
+// extension). Once per application; later calls do nothing.
+void followUserInput();
+
+// The X server's time of the player's last input; 0 before any.
+uint32_t lastUserInputTime();
+
+// Gives `window` the time of the player's last input as its user time (_NET_WM_USER_TIME, on its user time window
+// where it has one). Window managers refuse the keyboard to a window whose user time is older than the active
+// window's, so a window that is to take the keyboard is stamped before it is mapped and before it asks for it.
+void stampUserTime(QWindow& window);
+
+// The frame the window manager puts around `window`, asked before the window is mapped where the window manager
+// offers it (_NET_REQUEST_FRAME_EXTENTS) and read from the window's _NET_FRAME_EXTENTS; nothing where the window
+// manager does not offer it or does not answer within a short wait.
+std::optional<QMargins> requestFrameExtents(QWindow& window);
+
+}  // namespace valdoria::qt::x11

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The game under a Wayland compositor (weston, headless) with Qt's Wayland platform, where the compositor places
+# the windows and a title bar drawn by Qt offers minimise on every window: a battle's turn cannot be stranded.
+#   the title, "Battle", "Attacks" opens; minimised from its title bar it is back at once; played on, the next
+#   opening comes; a victory and a defeat show their windows and the game stays whole.
+# Then the platform choice: in a Wayland session that also has an X server (Xvfb for XWayland here), the game
+# goes through the X server unless QT_QPA_PLATFORM says otherwise.
+# No input can be sent to a Wayland client from outside: the driver's own commands click (see driver/wm_driver.cpp).
+# The last line sums the checks up for the matrix in docs/desktops.md.
+# usage: wayland_test.sh DRIVER   (exit 77: skipped, weston or Qt's Wayland platform is missing)
+set -u
+driver=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/desktop_session.sh
+. "$here/../../scripts/desktop_session.sh"
+command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+plugin=$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>/dev/null | head -1)
+[ -n "$plugin" ] || { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/xdg HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+app="" compositor=""
+cleanup() {
+    exec 3>&- 2>/dev/null
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+    session_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+socket=valdoria-wayland
+weston --backend=headless-backend.so --socket=$socket --width=1280 --height=1024 --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+
+failures=0 matrix=""
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+note() { matrix+=" $1=$2"; }
+check() {  # check CELL DESCRIPTION COMMAND...
+    local cell=$1 what=$2; shift 2
+    if "$@"; then echo "ok: $what"; note "$cell" ok; else fail "$what"; note "$cell" FAIL; fi
+}
+wait_for() {
+    local tenths=$1; shift
+    for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+mkfifo "$work/commands"
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland \
+    "$driver" <"$work/commands" >"$work/answers" 2>"$work/game.log" &
+app=$!
+exec 3>"$work/commands"
+# ask COMMAND...: its one-line answer. (Often run in a subshell: the answers are counted in their file.)
+ask() {
+    local before
+    before=$(wc -l <"$work/answers")
+    echo "$*" >&3
+    for _ in $(seq 100); do
+        [ "$(wc -l <"$work/answers")" -gt "$before" ] && { sed -n "$((before + 1))p" "$work/answers"; return 0; }
+        sleep 0.05
+    done
+    echo "no answer"
+}
+shown() { [ "$(ask state "$1" | cut -d' ' -f1)" = shown ]; }
+state_is() { [ "$(ask state "$1" | cut -d' ' -f1-2)" = "$2" ]; }
+
+check title "the title window shows on Wayland" wait_for 100 shown frmBegin
+[ "$(ask click frmBegin.lblBattle)" = ok ] || fail "\"Battle\" could not be clicked"
+check battle "the battle window shows" wait_for 30 shown frmMain
+check attacks "\"Attacks\" opens" wait_for 100 shown frmAttack
+ask minimise frmAttack >/dev/null
+sleep 0.5
+check minimise "minimised from its title bar, \"Attacks\" is back at once" state_is frmAttack "shown normal"
+# Played on: the first entry of the user's Fight list, then the next turn's window opens again.
+ask set frmAttack.cmbUAttacks.ListIndex 0 >/dev/null
+closed() { ! shown frmAttack; }
+if wait_for 20 closed; then
+    check next_turn "the next turn opens \"Attacks\" again" wait_for 100 shown frmAttack
+else
+    note next_turn "ok(still open for the ally)"
+fi
+ask set frmMain.lblalldead.Caption 0 >/dev/null
+check victory "a victory shows the victory window" wait_for 30 shown frmBattleWin
+ask click frmBattleWin >/dev/null
+check whole "the game stayed whole" kill -0 "$app"
+ask quit >/dev/null
+wait "$app" 2>/dev/null
+app=""
+
+# The platform choice, with the game itself: a Wayland session with an X server as well goes through the X server.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ $# -ge 2 ]; then
+    game=$2
+    session_start_x 1280x1024 || fail "Xvfb did not start"
+    env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland "$game" >"$work/game2.log" 2>&1 &
+    app=$!
+    on_x() { xdotool search --onlyvisible --name '^Valdoria RPG$' >/dev/null 2>&1; }
+    check xwayland "in a Wayland session with an X server the game goes through the X server" wait_for 100 on_x
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    app=""
+fi
+
+[ -s "$work/game.log" ] && { echo "   the game said:"; sed 's/^/   | /' "$work/game.log" | head -20; }
+echo "matrix weston 1280x1024$matrix"
+[ "$failures" -eq 0 ] && echo "all Wayland checks passed"
+exit $((failures > 0))
