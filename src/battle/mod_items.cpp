@@ -6,6 +6,7 @@
 
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
+#include "runtime/planted_fault.h"
 #include "windows/game.h"
 
 namespace valdoria {
@@ -57,7 +58,8 @@ void restore(Game& game, const Restore& r) {
     rt::Label& value = m.*(member.*r.pool.value);
     rt::Label& max = m.*(member.*r.pool.max);
     value.setCaption(rt::NumText(rt::ReadNum(value.caption()) + r.amount));
-    if (rt::ReadNum(value.caption()) > rt::ReadNum(max.caption())) value.setCaption(max.caption());
+    bool capped = !(VALDORIA_PLANTED("mendrel-cap") && r.item == "Mendrel");
+    if (capped && rt::ReadNum(value.caption()) > rt::ReadNum(max.caption())) value.setCaption(max.caption());
 
     (m.*member.gauge).setCaption("0");
     (m.*member.bar).setWidth(15);

@@ -6,6 +6,7 @@
 
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
+#include "runtime/planted_fault.h"
 #include "windows/game.h"
 
 namespace valdoria {
@@ -97,7 +98,8 @@ void cast(Game& game, const Caster& x) {
         (m.*t.damage).setCaption(rt::NumText(d));
     }
 
-    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) - x.cost));
+    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) -
+                                                          (VALDORIA_PLANTED("spell-cost") && x.cost == 7 ? 6 : x.cost)));
     (m.*own.image).setPicture(game.picture(x.store, kCastingPose));
     game.frmAttack.setVisible(false);
 }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "battle/mod_monsters.h"
+#include "runtime/planted_fault.h"
 #include "windows/game.h"
 
 namespace valdoria {
@@ -44,7 +45,11 @@ constexpr const char* kBattleMusic = "/Battle.mid";
 constexpr std::array<const char*, 4> kNewGameItems{"Mendrel", "Mendrel", "Mendrel", "Mindsalt"};
 
 void setIntervals(MainBoard& board) {
-    for (const TimerInterval& t : kIntervals) (board.*t.timer).setInterval(t.ms);
+    for (const TimerInterval& t : kIntervals) {
+        bool slowParty = VALDORIA_PLANTED("party-gauge-110") &&
+                         (t.timer == &MainBoard::timUserAttacks || t.timer == &MainBoard::timallyattacks);
+        (board.*t.timer).setInterval(slowParty ? 110 : t.ms);
+    }
 }
 
 void startBattleMusic(Game& game) {
