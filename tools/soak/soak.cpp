@@ -152,13 +152,17 @@ private:
         return true;
     }
 
-    // Whether the line is a click or pick that the game says the player can reach now.
+    // Whether the line is a click or pick of something that takes clicks and that the game says the player can
+    // reach now.
     bool gameLetsReach(const std::string& line) {
         std::string name;
         if (line.starts_with("click ")) name = line.substr(6);
         else if (line.starts_with("pick ")) name = line.substr(5, line.rfind(' ') - 5);
         else return false;
-        if (auto c = controls_.find(name); c != controls_.end()) return c->second->userCanReach();
+        if (auto c = controls_.find(name); c != controls_.end()) {
+            // A shape is drawn, never clicked: the click goes to what lies under it.
+            return c->second->kind() != rt::ControlKind::Shape && c->second->userCanReach();
+        }
         if (auto w = windows_.find(name); w != windows_.end()) return !w->second->whyUnreachable();
         return false;
     }
@@ -505,8 +509,8 @@ private:
         return std::nullopt;
     }
 
-    // What the widgets show equals the game's values: every window's being on the screen, and the text of every
-    // label and list that the game shows.
+    // What the widgets show equals the game's values: every window's and image's being on the screen, and the text
+    // of every label and list that the game shows.
     std::optional<Violation> checkWidgets() {
         for (rt::Form* f : game().rt.forms()) {
             if (f == &game().frmPic) continue;  // the picture store is never shown
@@ -518,6 +522,15 @@ private:
             }
             if (!f->shown()) continue;
             for (rt::Control* c : f->controls()) {
+                if (c->kind() == rt::ControlKind::Image) {
+                    std::string onWindow = console_.shown(*f, c).value_or("");
+                    if (onWindow != rt::boolText(shownByGame(*c))) {
+                        return Violation{nameOf(*c) + " is " + (shownByGame(*c) ? "shown" : "hidden") +
+                                             " by the game but the screen says " + onWindow,
+                                         "expect " + nameOf(*c) + ".Shown " + rt::boolText(shownByGame(*c))};
+                    }
+                    continue;
+                }
                 if (c->kind() != rt::ControlKind::Label && c->kind() != rt::ControlKind::ComboBox) continue;
                 if (!shownByGame(*c)) continue;
                 const std::string& value = c->kind() == rt::ControlKind::Label ? static_cast<rt::Label*>(c)->caption()
