@@ -98,8 +98,8 @@ void cast(Game& game, const Caster& x) {
         (m.*t.damage).setCaption(rt::NumText(d));
     }
 
-    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) -
-                                                          (VALDORIA_PLANTED("spell-cost") && x.cost == 7 ? 6 : x.cost)));
+    int cost = VALDORIA_PLANTED("spell-cost") && x.cost == 7 ? 6 : x.cost;
+    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) - cost));
     (m.*own.image).setPicture(game.picture(x.store, kCastingPose));
     game.frmAttack.setVisible(false);
 }

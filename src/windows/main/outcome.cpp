@@ -15,7 +15,8 @@ void FrmMain::outcomeWatcherTick() {
         int16_t gold = rt::ReadInt(lblgold.caption());
         lblUexp.setCaption(rt::NumText(rt::ReadNum(lblUexp.caption()) + experience));
         lblAexp.setCaption(rt::NumText(rt::ReadNum(lblAexp.caption()) + experience));
-        lblgroupgold.setCaption(rt::NumText(rt::ReadNum(lblgroupgold.caption()) + (VALDORIA_PLANTED("victory-gold") ? -gold : gold)));
+        if (VALDORIA_PLANTED("victory-gold")) gold = static_cast<int16_t>(-gold);
+        lblgroupgold.setCaption(rt::NumText(rt::ReadNum(lblgroupgold.caption()) + gold));
         game_.frmBattleWin.show();  // its load (item, status, rewards) runs inside
         timwinlose.setEnabled(false);  // until the victory window's click: one payout per victory
         lblmon1dam.setVisible(false);
