@@ -697,12 +697,13 @@ std::optional<Violation> RuleBook::checkAlways(const BoardState& b, const BoardS
     }
     // The outcome: the victory window within a period of the last fall, the question within one of the user's.
     const bool watching = m.timwinlose.armed();
+    const bool restarted = e.line == "click frmMain.mnuNew" && !e.ignored;  // New Game restarts the battle timers
     for (auto [since, down, what, expect] :
          {std::tuple{&fallSince_, a.standing <= 0, "the last monster's fall", "expect frmBattleWin.Visible true"},
           std::tuple{&defeatSince_, a.yourDead <= 0, "the user's fall", ""}}) {
         if (!(down && watching)) {
             *since = -1;
-        } else if (*since < 0) {
+        } else if (*since < 0 || restarted) {
             *since = a.now;
         } else if (a.now - *since > kWatcherPeriodMs) {
             std::string line = *expect ? std::string(expect) : "expect msgbox.Count " + num(a.questions + 1);
