@@ -121,6 +121,15 @@ void Console::inputError(int lineNumber, const std::string& message) {
     out_.flush();
 }
 
+std::optional<std::string> Console::shown(rt::Form& form, rt::Control* control) {
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) return desktop_->shown(form, control);
+#endif
+    (void)form;
+    (void)control;
+    return std::nullopt;
+}
+
 void Console::runEvent(const std::function<void()>& event) {
 #ifdef VALDORIA_HAVE_RENDER
     if (desktop_) return desktop_->run(event);  // and the screen brought up to date
@@ -508,7 +517,13 @@ void Console::cmdTick(std::string_view args) {
         return;
     }
     auto& timer = static_cast<rt::Timer&>(*target.control);
-    for (long long i = 0; i < times && !game_.rt.ended(); ++i) runEvent([&] { timer.tick(); });
+    // A tick touches its window like any other use of a control: a window not loaded yet loads first.
+    for (long long i = 0; i < times && !game_.rt.ended(); ++i) {
+        runEvent([&] {
+            timer.form().load();
+            if (!game_.rt.ended()) timer.tick();
+        });
+    }
 }
 
 void Console::cmdRender(std::string_view args) {

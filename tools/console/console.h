@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ public:
     void inputError(int lineNumber, const std::string& message);
     // The game being driven, for tools that watch it between commands (the soak's invariants).
     Game& game() { return game_; }
+    // What the widgets show for a window or one of its controls, as `get NAME.Shown` reads it; nothing when the
+    // console runs headless.
+    std::optional<std::string> shown(rt::Form& form, rt::Control* control);
 
 private:
     struct Target;  // what a NAME or NAME.PROP refers to

@@ -5,10 +5,12 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "console.h"
+#include "rules.h"
 #include "runtime/controls.h"
 #include "runtime/convert.h"
 #include "runtime/form.h"
@@ -68,6 +70,7 @@ public:
     Run(uint32_t gameSeed, const std::string& header, const std::string& scriptPath, Dice& dice, Figures& figures,
         const console::ConsoleMode& mode)
         : console_(out_, ".", mode), dice_(dice), figures_(figures), path_(scriptPath) {
+        desktop_ = mode.desktop;
         file_.open(path_, std::ios::trunc);
         for (rt::Form* f : game().rt.forms()) {  // every window's timers exist for the whole run, loaded or not
             for (rt::Timer* t : f->timers()) {
@@ -75,6 +78,11 @@ public:
             }
         }
         numericCells_ = numericCells();
+        for (rt::Form* f : game().rt.forms()) {
+            windows_[f->name()] = f;
+            for (rt::Control* c : f->controls()) controls_[nameOf(*c)] = c;
+        }
+        board_ = rules_.read();
         record(header);
         send("seed " + std::to_string(gameSeed));
         send("start");
@@ -118,19 +126,54 @@ private:
         return lines_.size() - 1;
     }
 
-    // Runs a line without recording it (the steps of a recorded `advance`).
-    bool execute(const std::string& line) {
+    // Runs a line without recording it (the steps of a recorded `advance`, each a step of the battle clock to the
+    // ticks `due` at its end).
+    bool execute(const std::string& line, std::vector<std::string> due = {}) {
+        event_ = SoakEvent{.line = due.empty() && !line.starts_with("advance") ? line : "", .due = std::move(due)};
+        const bool reachable = gameLetsReach(line);
         int before = console_.failed();
         console_.runLine(static_cast<int>(lines_.size()), line);
         std::string said = out_.str();
         out_.str("");
         lastIgnored_ = said.starts_with("ignored");
+        event_.ignored = lastIgnored_;
+        if (lastIgnored_ && reachable && !refusedForItsPlace(said)) {
+            while (!said.empty() && said.back() == '\n') said.pop_back();
+            refused_ = Violation{"the game lets the player reach what \"" + line + "\" aims at, but the line came back \"" +
+                                     said + "\"",
+                                 "expect " + line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1) +
+                                     ".Visible true"};
+        }
         if (console_.failed() != before) {
             while (!said.empty() && said.back() == '\n') said.pop_back();
             refused_ = Violation{"the console refused \"" + line + "\": " + said, "expect program.ended false"};
             return false;
         }
         return true;
+    }
+
+    // Whether the line is a click or pick of something that takes clicks and that the game says the player can
+    // reach now.
+    bool gameLetsReach(const std::string& line) {
+        std::string name;
+        if (line.starts_with("click ")) name = line.substr(6);
+        else if (line.starts_with("pick ")) name = line.substr(5, line.rfind(' ') - 5);
+        else return false;
+        if (auto c = controls_.find(name); c != controls_.end()) {
+            // A shape is drawn, never clicked: the click goes to what lies under it.
+            return c->second->kind() != rt::ControlKind::Shape && c->second->userCanReach();
+        }
+        if (auto w = windows_.find(name); w != windows_.end()) return !w->second->whyUnreachable();
+        return false;
+    }
+
+    // Clicks the widgets' layout keeps from their target, which the game's own rules do not see: a control under
+    // another one, outside its window, or a window without free background.
+    static bool refusedForItsPlace(const std::string& said) {
+        for (const char* why : {"is covered by", "no part of it is inside", "has no free background"}) {
+            if (said.find(why) != std::string::npos) return true;
+        }
+        return false;
     }
 
     void send(const std::string& line) {
@@ -307,7 +350,12 @@ private:
         int64_t end = start + ms;
         while (!ended() && now() < end) {
             int64_t to = std::max(now() + 1, std::min(end, nextTick()));
-            if (!execute("advance " + std::to_string(to - now()))) break;
+            std::vector<std::string> due;
+            for (rt::Timer* t : battleClock_) {
+                if (t->armed() && t->due() == to && &t->form() == &board()) due.push_back(t->name());
+            }
+            if (due.empty()) due.push_back("");  // a step that ends between ticks is still a step of the clock
+            if (!execute("advance " + std::to_string(to - now()), std::move(due))) break;
             if (auto v = afterEvent()) {
                 lines_[line] = "advance " + std::to_string(now() - start);
                 return v;
@@ -354,6 +402,7 @@ private:
                                  "expect msgbox.Count " + std::to_string(questionsSeen_ + (defeatOwed_ ? 1 : 0))};
             }
             bool yes = answers_[static_cast<size_t>(questionsSeen_)];
+            event_.answeredYes = yes;
             questionsSeen_ = asked;
             defeatOwed_ = false;
             ++figures_.defeats;
@@ -431,6 +480,12 @@ private:
                 }
             }
         }
+        // The rules: every amount with its cause, the board's invariants, the clock's ticks.
+        if (auto v = rules_.check(board_, event_)) return v;
+        if (desktop_ && !event_.line.empty()) {
+            if (auto v = checkWidgets()) return v;
+        }
+
         // Liveness: while the user stands and neither the question nor the victory window is up, a turn comes.
         bool userStands = num(m.lbluserlife) > 0 && num(m.lblyourdead) > 0;
         if (userStands) defeatOwed_ = true;
@@ -451,6 +506,50 @@ private:
                              "expect frmBattleWin.Visible true"};
         }
         return std::nullopt;
+    }
+
+    // What the widgets show equals the game's values: every window's and image's being on the screen, and the text
+    // of every label and list that the game shows.
+    std::optional<Violation> checkWidgets() {
+        for (rt::Form* f : game().rt.forms()) {
+            if (f == &game().frmPic) continue;  // the picture store is never shown
+            std::string onScreen = console_.shown(*f, nullptr).value_or("");
+            if (onScreen != rt::boolText(f->shown())) {
+                return Violation{f->name() + " is " + (f->shown() ? "shown" : "hidden") + " by the game but the screen says " +
+                                     onScreen,
+                                 "expect " + f->name() + ".Shown " + rt::boolText(f->shown())};
+            }
+            if (!f->shown()) continue;
+            for (rt::Control* c : f->controls()) {
+                if (c->kind() == rt::ControlKind::Image) {
+                    std::string onWindow = console_.shown(*f, c).value_or("");
+                    if (onWindow != rt::boolText(shownByGame(*c))) {
+                        return Violation{nameOf(*c) + " is " + (shownByGame(*c) ? "shown" : "hidden") +
+                                             " by the game but the screen says " + onWindow,
+                                         "expect " + nameOf(*c) + ".Shown " + rt::boolText(shownByGame(*c))};
+                    }
+                    continue;
+                }
+                if (c->kind() != rt::ControlKind::Label && c->kind() != rt::ControlKind::ComboBox) continue;
+                if (!shownByGame(*c)) continue;
+                const std::string& value = c->kind() == rt::ControlKind::Label ? static_cast<rt::Label*>(c)->caption()
+                                                                                : static_cast<rt::ComboBox*>(c)->text();
+                std::string text = console_.shown(*f, c).value_or("");
+                if (text != value) {
+                    return Violation{nameOf(*c) + " shows \"" + text + "\" where the game holds \"" + value + "\"",
+                                     "expect " + nameOf(*c) + ".Shown " + (value.empty() ? "\"\"" : value)};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the game has a control on the screen: visible, inside visible containers.
+    static bool shownByGame(const rt::Control& c) {
+        for (const rt::Control* at = &c; at; at = at->container()) {
+            if (!at->box().visible) return false;
+        }
+        return true;
     }
 
     std::vector<rt::Label*> numericCells() {
@@ -474,6 +573,12 @@ private:
     std::vector<std::string> lines_;
     std::optional<Violation> refused_;
     bool lastIgnored_ = false;
+    bool desktop_ = false;
+    std::map<std::string, rt::Control*> controls_;  // by the console's names: "frmMain.lblmon1N"
+    std::map<std::string, rt::Form*> windows_;
+    RuleBook rules_{console_.game()};
+    BoardState board_;   // the board as the rules last read it
+    SoakEvent event_;    // what happened since
 
     std::vector<rt::Timer*> battleClock_;  // every timer but the command window's 1 ms name timer
     std::vector<rt::Label*> numericCells_;

@@ -1,0 +1,716 @@
+#include "rules.h"
+
+#include <algorithm>
+#include <sstream>
+#include <tuple>
+#include <utility>
+
+#include "runtime/convert.h"
+
+namespace valdoria::soak {
+
+namespace {
+
+// Party arrays: the user first, then the ally.
+constexpr std::array<long long, 2> kFull{60, 75};
+constexpr std::array<long long, 2> kBarStep{24, 19};
+constexpr long long kBarEmpty = 15;
+constexpr std::array<long long, 2> kMaxLife{300, 150};
+constexpr std::array<long long, 2> kMaxMp{50, 30};
+constexpr std::array<long long, 2> kSpellCost{7, 5};
+constexpr std::array<long long, 2> kSpellBase{41, 11};
+constexpr std::array<long long, 2> kMindsalt{50, 100};
+constexpr long long kMendrel = 100;
+constexpr long long kRevivedLife = 25;
+constexpr std::array<const char*, 4> kMaxCellTexts{"300", "150", "50", "30"};
+constexpr std::array<long long, 4> kMonsterFull{65, 60, 75, 60};
+constexpr std::array<long long, 4> kNewGameMonsterGauges{2, -7, -2, 0};
+constexpr long long kHardestMonsterHit = 19;
+constexpr int64_t kWatcherPeriodMs = 60;  // the gauges, the battle watcher and the outcome watcher alike
+
+const std::array<std::string, 2> kWho{"the user", "the ally"};
+const std::array<std::string, 2> kLifeCell{"lbluserlife", "lblallylife"};
+const std::array<std::string, 2> kMpCell{"mbluserMP", "mblallymp"};
+const std::array<std::string, 2> kGaugeCell{"lblUserAttack", "lblAllyAttack"};
+const std::array<std::string, 2> kBar{"shpUA", "shpAA"};
+const std::array<std::string, 2> kPartyTimer{"timUserAttacks", "timallyattacks"};
+const std::array<std::string, 2> kPartyDamage{"lbluserdam", "lblallydam"};
+const std::array<std::string, 4> kMonLifeCell{"lblmonhp", "lblmon2hp", "lblmon3hp", "lblmon4hp"};
+const std::array<std::string, 4> kMonGaugeCell{"lblmonAttack1", "lblmonAttack2", "lblmonAttack3", "lblmonAttack4"};
+const std::array<std::string, 4> kMonDamage{"lblmon1dam", "lblmon2dam", "lblmon3dam", "lblmon4dam"};
+const std::array<std::string, 4> kMonTimer{"timMon1", "timMon2", "timMon3", "timMon4"};
+const std::array<std::string, 4> kMonImage{"imgmon1", "imgmon2", "imgmon3", "imgmon4"};
+
+struct Range {
+    long long lo, hi;
+    bool has(long long v) const { return v >= lo && v <= hi; }
+    std::string text() const { return std::to_string(lo) + " to " + std::to_string(hi); }
+};
+constexpr std::array<Range, 2> kFight{{{55, 64}, {35, 39}}};
+constexpr Range kExpReward{146, 201};
+constexpr Range kGoldReward{104, 403};
+
+// A monster kind, known by the name the encounter gives it.
+struct Kind {
+    const char* name;
+    const char* attackCase;
+    Range life;
+    int bolt, fire, ice;  // the spreads of the party's spells on it
+};
+constexpr std::array<Kind, 3> kKinds{{
+    {"Grisko", "1", {25, 34}, 50, 50, 50},
+    {"Halberk", "2", {35, 54}, 50, 50, 50},
+    {"Tuskodon", "3", {90, 109}, 50, 75, 25},
+}};
+
+const Kind* kindOf(const std::string& name) {
+    for (const Kind& k : kKinds) {
+        if (name == k.name) return &k;
+    }
+    return nullptr;
+}
+
+// The two attacks of the monster in a slot (0 to 3), by the slot's attack case.
+std::vector<Range> monsterAttacks(int slot, const std::string& attackCase) {
+    if (slot == 0 && attackCase == "1") return {{1, 6}, {5, 9}};
+    if (slot == 1 && attackCase == "1") return {{1, 8}, {5, 12}};
+    if (slot <= 1 && attackCase == "3") return {{6, 11}, {15, 19}};
+    if (slot == 2 && attackCase == "2") return {{5, 11}, {10, 14}};
+    if (slot == 3 && attackCase == "2") return {{5, 9}, {10, 14}};
+    return {};
+}
+
+bool inAny(const std::vector<Range>& ranges, long long v) {
+    return std::any_of(ranges.begin(), ranges.end(), [&](const Range& r) { return r.has(v); });
+}
+
+std::string num(long long v) { return std::to_string(v); }
+
+Violation broken(const std::string& message, const std::string& control, const std::string& expected,
+                 const std::string& property = "Caption") {
+    return Violation{message, "expect frmMain." + control + "." + property + " " + expected};
+}
+
+// A pick in the command window, as the line names it.
+struct Action {
+    enum Kind { None, Fight, Cast, Item } kind = None;
+    int member = 0;  // 0 the user, 1 the ally (the caster or fighter)
+    std::string entry;
+    int index = -1;
+};
+
+Action actionOf(const std::string& line, const BoardState& b) {
+    static const std::string kPick = "pick frmAttack.";
+    if (!line.starts_with(kPick)) return {};
+    std::istringstream in(line.substr(kPick.size()));
+    std::string list;
+    int index = -1;
+    in >> list >> index;
+    auto entry = [&](const std::vector<std::string>& items) {
+        return index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)] : "";
+    };
+    if (list == "cmbUAttacks") return {Action::Fight, 0, "Fight", index};
+    if (list == "cmbAattacks") return {Action::Fight, 1, "Fight", index};
+    if (list == "cmbUMagic") return {Action::Cast, 0, entry(b.userSpells), index};
+    if (list == "cmbAmagic") return {Action::Cast, 1, entry(b.allySpells), index};
+    if (list == "cmbitems") return {Action::Item, 0, entry(b.bag), index};
+    return {};
+}
+
+// The spread of a spell's element on the monster in a slot; 0 when the entry is no spell of the member's.
+int spreadOf(const Action& a, const BoardState& b, int slot) {
+    static const std::array<std::array<std::string, 3>, 2> kSpells{{{"Bolt2", "Fire2", "Ice2"}, {"Bolt", "Fire", "Ice"}}};
+    const auto& names = kSpells[static_cast<size_t>(a.member)];
+    auto it = std::find(names.begin(), names.end(), a.entry);
+    if (it == names.end()) return 0;
+    const Kind* kind = kindOf(b.monName[static_cast<size_t>(slot)]);
+    if (!kind) return 0;
+    switch (it - names.begin()) {
+        case 0: return kind->bolt;
+        case 1: return kind->fire;
+        default: return kind->ice;
+    }
+}
+
+bool isSpell(const Action& a) {
+    static const std::array<std::array<std::string, 3>, 2> kSpells{{{"Bolt2", "Fire2", "Ice2"}, {"Bolt", "Fire", "Ice"}}};
+    const auto& names = kSpells[static_cast<size_t>(a.member)];
+    return std::find(names.begin(), names.end(), a.entry) != names.end();
+}
+
+// Whether an item acts on the board as it stands: who is targeted, and whether the ally's life reads "0".
+bool itemActs(const std::string& item, int target, const std::string& allyLifeText) {
+    if (item == "Mendrel") return target == 0 || (target == 1 && allyLifeText != "0");
+    if (item == "Mindsalt") return target == 0 || target == 1;
+    if (item == "Wakeplume") return allyLifeText == "0";
+    return false;
+}
+
+const std::vector<std::string> kStartingItems{"Mendrel", "Mendrel", "Mendrel", "Mindsalt"};
+
+std::string listText(const std::vector<std::string>& items) {
+    std::string s;
+    for (const auto& i : items) s += (s.empty() ? "" : ", ") + i;
+    return "(" + s + ")";
+}
+
+}  // namespace
+
+BoardState RuleBook::read() {
+    BoardState s;
+    Game& g = game_;
+    s.now = g.rt.now();
+    s.questions = g.rt.messageBoxCount();
+    s.mainLoaded = g.frmMain.loaded();
+    s.attackLoaded = g.frmAttack.loaded();
+    s.winLoaded = g.frmBattleWin.loaded();
+    s.attackLoads = g.frmAttack.loadSequence();
+    s.winLoads = g.frmBattleWin.loadSequence();
+    if (!s.mainLoaded) return s;
+
+    FrmMain& m = g.frmMain;
+    auto n = [](rt::Label& l) { return static_cast<long long>(rt::ReadNum(l.caption())); };
+    s.life = {n(m.lbluserlife), n(m.lblallylife)};
+    s.allyLifeText = m.lblallylife.caption();
+    s.mp = {n(m.mbluserMP), n(m.mblallymp)};
+    s.gauge = {n(m.lblUserAttack), n(m.lblAllyAttack)};
+    s.bar = {static_cast<long long>(m.shpUA.width()), static_cast<long long>(m.shpAA.width())};
+    s.maxCells = {m.lblUMaxLife.caption(), m.lblAMaxlife.caption(), m.mbluserMaxmp.caption(), m.mblallympMax.caption()};
+    s.partyDamage = {m.lbluserdam.caption(), m.lblallydam.caption()};
+    s.partyCounter = {m.lblUsercheck.caption(), m.lblAllycheck.caption()};
+    s.userExp = n(m.lblUexp);
+    s.allyExp = n(m.lblAexp);
+    s.gold = n(m.lblgroupgold);
+    s.encounterExp = n(m.lblexp);
+    s.encounterGold = n(m.lblgold);
+    s.standing = n(m.lblalldead);
+    s.yourDead = n(m.lblyourdead);
+    s.allyDead = n(m.lbldead);
+    s.status = m.lblstatus.caption();
+
+    const std::array<rt::Label*, 4> life{&m.lblmonhp, &m.lblmon2hp, &m.lblmon3hp, &m.lblmon4hp};
+    const std::array<rt::Label*, 4> gauge{&m.lblmonAttack1, &m.lblmonAttack2, &m.lblmonAttack3, &m.lblmonAttack4};
+    const std::array<rt::Label*, 4> name{&m.lblmon1N, &m.lblmon2N, &m.lblmon3N, &m.lblmon4N};
+    const std::array<rt::Label*, 4> damage{&m.lblmon1dam, &m.lblmon2dam, &m.lblmon3dam, &m.lblmon4dam};
+    const std::array<rt::Label*, 4> counter{&m.lblmon1check, &m.lblmon2check, &m.lblmon3check, &m.lblmon4check};
+    const std::array<rt::Label*, 4> attackCase{&m.lblmon1AC, &m.lblmon2AC, &m.lblmon3AC, &m.lblmon4AC};
+    const std::array<rt::Image*, 4> image{&m.imgmon1, &m.imgmon2, &m.imgmon3, &m.imgmon4};
+    const std::array<rt::OptionButton*, 4> option{&m.optmon1, &m.optmon2, &m.optmon3, &m.optmon4};
+    const std::array<rt::Timer*, 4> timer{&m.timMon1, &m.timMon2, &m.timMon3, &m.timMon4};
+    for (size_t i = 0; i < 4; ++i) {
+        s.monLife[i] = n(*life[i]);
+        s.monGauge[i] = n(*gauge[i]);
+        s.monName[i] = name[i]->caption();
+        s.monDamage[i] = damage[i]->caption();
+        s.monCounter[i] = counter[i]->caption();
+        s.monCase[i] = attackCase[i]->caption();
+        s.monImage[i] = image[i]->visible();
+        s.monLabel[i] = name[i]->visible();
+        s.monOption[i] = option[i]->visible();
+        s.monTimer[i] = timer[i]->enabled();
+    }
+    const std::array<rt::OptionButton*, 7> targets{&m.optzuser, &m.optzally, &m.optmon1, &m.optmon2,
+                                                   &m.optmon3,  &m.optmon4, &m.optnone};
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i]->value()) {
+            ++s.targetsSelected;
+            s.target = static_cast<int>(i);
+        }
+    }
+    if (s.targetsSelected != 1) s.target = -1;
+
+    if (s.attackLoaded) {
+        FrmAttack& a = g.frmAttack;
+        s.bag = a.cmbitems.props().items;
+        s.bagIndex = a.cmbitems.props().listIndex;
+        s.userSpells = a.cmbUMagic.props().items;
+        s.allySpells = a.cmbAmagic.props().items;
+        s.attackShown = a.shown();
+        s.userListsShown = a.cmbUAttacks.box().visible;
+        s.allyListsShown = a.cmbAattacks.box().visible;
+    }
+    if (s.winLoaded) {
+        FrmBattleWin& w = g.frmBattleWin;
+        s.winExp = w.lblexp.caption();
+        s.winGold = w.lblgold.caption();
+        s.winItem = w.lblitem.caption();
+    }
+    return s;
+}
+
+std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) {
+    if (game_.rt.ended()) return std::nullopt;
+    const BoardState b = std::exchange(state, read());
+    const BoardState& a = state;
+    if (!a.mainLoaded) return std::nullopt;
+    if (!b.mainLoaded) {
+        // The battle window's load: the first battle's start values.
+        allyBarBase_ = 0;
+        for (int p = 0; p < 2; ++p) {
+            if (a.life[p] != kMaxLife[p]) return broken(kWho[p] + " starts with " + num(a.life[p]) + " life", kLifeCell[p], num(kMaxLife[p]));
+            if (a.mp[p] != kMaxMp[p]) return broken(kWho[p] + " starts with " + num(a.mp[p]) + " MP", kMpCell[p], num(kMaxMp[p]));
+            if (a.gauge[p] != 0) return broken(kWho[p] + "'s gauge starts at " + num(a.gauge[p]), kGaugeCell[p], "0");
+        }
+        if (a.bag != kStartingItems) {
+            return Violation{"the bag starts as " + listText(a.bag), "expect frmAttack.cmbitems.ListCount 4"};
+        }
+        if (auto v = checkEncounter(a, false)) return v;
+        return checkAlways(b, a, e);
+    }
+    std::optional<Violation> v = e.line.empty() ? checkStep(b, a, e) : checkLine(b, a, e);
+    if (!v) v = checkAlways(b, a, e);
+    return v;
+}
+
+std::optional<Violation> RuleBook::checkEncounter(const BoardState& a, bool newGame) {
+    const Kind* front = kindOf(a.monName[0]);
+    for (size_t s = 0; s < 4; ++s) {
+        const Kind* kind = kindOf(a.monName[s]);
+        const std::string label = "lblmon" + num(static_cast<long long>(s) + 1) + "N";
+        bool fits = kind && (s < 2 ? (kind == front && kind != &kKinds[1]) : kind == &kKinds[1]);
+        if (!fits) {
+            return broken("slot " + num(static_cast<long long>(s) + 1) + " of a new encounter holds \"" + a.monName[s] + "\"",
+                          label, s < 2 ? (front == &kKinds[2] ? "Tuskodon" : "Grisko") : "Halberk");
+        }
+        if (a.monCase[s] != kind->attackCase) {
+            return broken(a.monName[s] + " in slot " + num(static_cast<long long>(s) + 1) + " has attack case " + a.monCase[s],
+                          "lblmon" + num(static_cast<long long>(s) + 1) + "AC", kind->attackCase);
+        }
+        if (!kind->life.has(a.monLife[s])) {
+            return broken(a.monName[s] + " in slot " + num(static_cast<long long>(s) + 1) + " has " + num(a.monLife[s]) +
+                              " life, outside " + kind->life.text(),
+                          kMonLifeCell[s], num(kind->life.lo));
+        }
+        long long gauge = newGame ? kNewGameMonsterGauges[s] : 0;
+        if (a.monGauge[s] != gauge) {
+            return broken("slot " + num(static_cast<long long>(s) + 1) + "'s gauge is " + num(a.monGauge[s]) +
+                              " in a new encounter",
+                          kMonGaugeCell[s], num(gauge));
+        }
+        if (!a.monImage[s] || !a.monLabel[s] || !a.monOption[s] || !a.monTimer[s]) {
+            return broken("monster " + num(static_cast<long long>(s) + 1) + " of a new encounter is not all there",
+                          kMonImage[s], "true", "Visible");
+        }
+    }
+    if (a.standing != 4) return broken("a new encounter with " + num(a.standing) + " monsters standing", "lblalldead", "4");
+    if (!kExpReward.has(a.encounterExp)) {
+        return broken("an encounter worth " + num(a.encounterExp) + " experience, outside " + kExpReward.text(), "lblexp",
+                      num(kExpReward.lo));
+    }
+    if (!kGoldReward.has(a.encounterGold)) {
+        return broken("an encounter worth " + num(a.encounterGold) + " gold, outside " + kGoldReward.text(), "lblgold",
+                      num(kGoldReward.lo));
+    }
+    return std::nullopt;
+}
+
+std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardState& a, const SoakEvent& e) {
+    const bool newGame = e.line == "click frmMain.mnuNew" && !e.ignored;
+    const bool winReset = b.winLoaded && !a.winLoaded;  // the victory window's click (or close) rolls the next battle
+    const Action act = e.ignored ? Action{} : actionOf(e.line, b);
+
+    std::array<long long, 2> life = b.life, mp = b.mp;
+    std::array<bool, 2> spent{false, false};
+    std::optional<Range> hitRange;
+    int hitTarget = -1;  // as BoardState::target
+    bool acted = false;
+    if (newGame) {
+        life = kMaxLife;
+        mp = kMaxMp;
+        spent = {true, true};
+    }
+    switch (act.kind) {
+        case Action::Fight:
+            if (b.target >= 0 && b.target != 6) {
+                spent[act.member] = acted = true;
+                hitRange = kFight[act.member];
+                hitTarget = b.target;
+            }
+            break;
+        case Action::Cast:
+            if (b.target >= 0 && b.target != 6 && isSpell(act) && b.mp[act.member] >= kSpellCost[act.member]) {
+                spent[act.member] = acted = true;
+                mp[act.member] -= kSpellCost[act.member];
+                if (b.target >= 2) {
+                    int spread = spreadOf(act, b, b.target - 2);
+                    hitRange = Range{kSpellBase[act.member], kSpellBase[act.member] + spread - 1};
+                    hitTarget = b.target;
+                }
+            }
+            break;
+        case Action::Item:
+            if (itemActs(act.entry, b.target, b.allyLifeText)) {
+                acted = true;
+                if (act.entry == "Wakeplume") {
+                    life[1] = kRevivedLife;
+                    spent[0] = true;
+                } else {
+                    auto p = static_cast<size_t>(b.target);
+                    spent[p] = true;
+                    if (act.entry == "Mendrel") life[p] = std::min(life[p] + kMendrel, kMaxLife[p]);
+                    else mp[p] = std::min(mp[p] + kMindsalt[p], kMaxMp[p]);
+                }
+            }
+            break;
+        case Action::None: break;
+    }
+
+    // Lives and magic: exact, or the hit's range with the damage shown.
+    for (size_t p = 0; p < 2; ++p) {
+        if (hitTarget == static_cast<int>(p)) {
+            long long d = b.life[p] - a.life[p];
+            if (!hitRange->has(d)) {
+                return broken(e.line + " took " + num(d) + " life from " + kWho[p] + ", outside " + hitRange->text(),
+                              kLifeCell[p], num(b.life[p] - hitRange->lo));
+            }
+            if (a.partyDamage[p] != num(d) || a.partyCounter[p] != "0") {
+                return broken(kWho[p] + " lost " + num(d) + " life but shows \"" + a.partyDamage[p] + "\"",
+                              kPartyDamage[p], num(d));
+            }
+        } else if (a.life[p] != life[p]) {
+            return broken(kWho[p] + "'s life went from " + num(b.life[p]) + " to " + num(a.life[p]) + " on \"" + e.line +
+                              "\", where the rules give " + num(life[p]),
+                          kLifeCell[p], num(life[p]));
+        }
+        if (a.mp[p] != mp[p]) {
+            return broken(kWho[p] + "'s MP went from " + num(b.mp[p]) + " to " + num(a.mp[p]) + " on \"" + e.line +
+                              "\", where the rules give " + num(mp[p]),
+                          kMpCell[p], num(mp[p]));
+        }
+        long long gauge = spent[p] ? 0 : b.gauge[p];
+        if (a.gauge[p] != gauge) {
+            return broken(kWho[p] + "'s gauge went from " + num(b.gauge[p]) + " to " + num(a.gauge[p]) + " on \"" +
+                              e.line + "\"",
+                          kGaugeCell[p], num(gauge));
+        }
+        if (spent[p] && a.bar[p] != kBarEmpty) {
+            return broken(kWho[p] + "'s gauge was spent but its bar is " + num(a.bar[p]) + " wide", kBar[p], "15", "Width");
+        }
+    }
+    if (acted && a.attackShown) {
+        return Violation{"\"" + e.line + "\" acted but the command window stayed up", "expect frmAttack.Visible false"};
+    }
+    if (act.entry == "Wakeplume" && acted && a.allyDead != 3) {
+        return broken("a Wakeplume revived the ally but lbldead is " + num(a.allyDead), "lbldead", "3");
+    }
+
+    // The monsters: struck by the one hit, or a new encounter.
+    if (newGame || winReset) {
+        if (auto v = checkEncounter(a, newGame)) return v;
+        if (winReset && a.target != 2) return broken("the next battle does not aim at monster 1", "optmon1", "true", "Value");
+    } else {
+        for (size_t s = 0; s < 4; ++s) {
+            if (hitTarget == static_cast<int>(s) + 2) {
+                long long d = b.monLife[s] - a.monLife[s];
+                if (!hitRange->has(d)) {
+                    return broken(e.line + " took " + num(d) + " life from monster " + num(static_cast<long long>(s) + 1) +
+                                      " (" + b.monName[s] + "), outside " + hitRange->text(),
+                                  kMonLifeCell[s], num(b.monLife[s] - hitRange->lo));
+                }
+                if (a.monDamage[s] != num(d) || a.monCounter[s] != "0") {
+                    return broken("monster " + num(static_cast<long long>(s) + 1) + " lost " + num(d) + " life but shows \"" +
+                                      a.monDamage[s] + "\"",
+                                  kMonDamage[s], num(d));
+                }
+            } else if (a.monLife[s] != b.monLife[s]) {
+                return broken("monster " + num(static_cast<long long>(s) + 1) + "'s life went from " + num(b.monLife[s]) +
+                                  " to " + num(a.monLife[s]) + " on \"" + e.line + "\"",
+                              kMonLifeCell[s], num(b.monLife[s]));
+            }
+            if (a.monGauge[s] != b.monGauge[s]) {
+                return broken("slot " + num(static_cast<long long>(s) + 1) + "'s gauge moved on \"" + e.line + "\"",
+                              kMonGaugeCell[s], num(b.monGauge[s]));
+            }
+        }
+    }
+
+    // Experience and gold change only at a victory, which no line brings.
+    if (a.userExp != b.userExp || a.allyExp != b.allyExp || a.gold != b.gold) {
+        return broken("experience or gold changed on \"" + e.line + "\"", "lblgroupgold", num(b.gold));
+    }
+
+    // The bag: one fewer per item used, the starting four added by New Game, nothing else.
+    if (a.attackLoaded && b.attackLoaded && a.attackLoads == b.attackLoads) {
+        std::vector<std::string> bag = b.bag;
+        if (act.kind == Action::Item && acted) bag.erase(bag.begin() + act.index);
+        if (newGame) {
+            if (b.bagIndex >= 0 && b.bagIndex < static_cast<int>(bag.size())) bag.erase(bag.begin() + b.bagIndex);
+            bag.insert(bag.end(), kStartingItems.begin(), kStartingItems.end());
+            if (itemActs(bag.front(), b.target, "150")) bag.erase(bag.begin());
+        }
+        if (a.bag != bag) {
+            return Violation{"after \"" + e.line + "\" the bag is " + listText(a.bag) + " where the rules give " +
+                                 listText(bag),
+                             "expect frmAttack.cmbitems.ListCount " + num(static_cast<long long>(bag.size()))};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardState& a, const SoakEvent& e) {
+    auto due = [&](const std::string& timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
+    const bool victory = a.winLoads != b.winLoads;
+    const bool replay = a.questions > b.questions && e.answeredYes;
+
+    // Experience and gold: the encounter's rewards, added once at its victory.
+    long long exp = victory ? b.encounterExp : 0, gold = victory ? b.encounterGold : 0;
+    if (a.userExp != b.userExp + exp || a.allyExp != b.allyExp + exp) {
+        return broken("the party's experience went from " + num(b.userExp) + " to " + num(a.userExp) +
+                          (victory ? " at a victory worth " + num(exp) : " without a victory"),
+                      a.userExp != b.userExp + exp ? "lblUexp" : "lblAexp",
+                      num((a.userExp != b.userExp + exp ? b.userExp : b.allyExp) + exp));
+    }
+    if (a.gold != b.gold + gold) {
+        return broken("the party's gold went from " + num(b.gold) + " to " + num(a.gold) +
+                          (victory ? " at a victory worth " + num(gold) : " without a victory"),
+                      "lblgroupgold", num(b.gold + gold));
+    }
+    if (victory) {
+        if (a.winExp != "Exp: " + num(exp) || a.winGold != "Gold: " + num(gold)) {
+            return Violation{"the victory window shows \"" + a.winExp + "\" and \"" + a.winGold + "\" for " + num(exp) +
+                                 " experience and " + num(gold) + " gold",
+                             "expect frmBattleWin.lblgold.Caption Gold: " + num(gold)};
+        }
+    }
+    // The bag: one more item, named by the victory window, per victory.
+    if (a.attackLoaded && b.attackLoaded && a.attackLoads == b.attackLoads) {
+        std::vector<std::string> bag = b.bag;
+        if (victory) {
+            static const std::string kWon = "Recived a ";
+            std::string item = a.winItem.starts_with(kWon) ? a.winItem.substr(kWon.size()) : "";
+            if (item != "Mendrel" && item != "Mindsalt" && item != "Wakeplume") {
+                return Violation{"the victory window names the item \"" + a.winItem + "\"",
+                                 "expect frmBattleWin.lblitem.Caption Recived a Mendrel"};
+            }
+            bag.push_back(item);
+        }
+        if (a.bag != bag) {
+            return Violation{"the bag went from " + listText(b.bag) + " to " + listText(a.bag) +
+                                 (victory ? " at a victory" : " as the clock ran"),
+                             "expect frmAttack.cmbitems.ListCount " + num(static_cast<long long>(bag.size()))};
+        }
+    }
+
+    if (replay) {  // the defeat question answered Yes: the party as new, and a new encounter
+        for (size_t p = 0; p < 2; ++p) {
+            if (a.life[p] != kMaxLife[p]) return broken(kWho[p] + " plays again with " + num(a.life[p]) + " life", kLifeCell[p], num(kMaxLife[p]));
+            if (a.mp[p] != kMaxMp[p]) return broken(kWho[p] + " plays again with " + num(a.mp[p]) + " MP", kMpCell[p], num(kMaxMp[p]));
+            if (a.gauge[p] != 0 || a.bar[p] != kBarEmpty) return broken(kWho[p] + "'s gauge is not empty on a replay", kGaugeCell[p], "0");
+        }
+        if (a.yourDead != 1 || a.allyDead != 3) return broken("the party is not standing on a replay", "lblyourdead", "1");
+        return checkEncounter(a, false);
+    }
+
+    // The monsters' gauges: one count per tick, and at the full value either no hit or a hit of the slot's range.
+    std::vector<Hit> hits;
+    for (size_t s = 0; s < 4; ++s) {
+        const long long full = kMonsterFull[s], g = b.monGauge[s], now = a.monGauge[s];
+        const std::string slot = "slot " + num(static_cast<long long>(s) + 1);
+        if (due(kMonTimer[s])) {
+            if (g != full) {
+                bool held = now == g && !a.monTimer[s] && b.monLife[s] < 0;  // its fall stopped the timer first
+                if (now != g + 1 && !held) {
+                    return broken(slot + "'s gauge went from " + num(g) + " to " + num(now) + " in one tick",
+                                  kMonGaugeCell[s], num(g + 1));
+                }
+            } else if (now != full) {
+                auto attacks = monsterAttacks(static_cast<int>(s), b.monCase[s]);
+                if (now >= 0 || !inAny(attacks, -now)) {
+                    return broken(slot + " (" + b.monName[s] + ") hit for " + num(-now) + ", outside its attacks " +
+                                      (attacks.empty() ? std::string("(none)") : attacks[0].text() + " and " + attacks[1].text()),
+                                  kMonGaugeCell[s], num(full));
+                }
+                hits.push_back({static_cast<int>(s), -now});
+            }
+        } else if (now != g) {
+            return broken(slot + "'s gauge went from " + num(g) + " to " + num(now) + " without a tick", kMonGaugeCell[s], num(g));
+        }
+    }
+
+    // The party's lives: exactly the hits landed, each on a member the monsters may target.
+    const bool allyTargetable = b.allyDead == 3 || b.yourDead <= 0;
+    const bool watcher = due("timCheck");
+    bool matched = false;
+    const size_t k = hits.size();
+    for (unsigned mask = 0; mask < (1u << k) && !matched; ++mask) {
+        long long toUser = 0, toAlly = 0;
+        std::vector<std::string> userShown, allyShown;
+        for (size_t i = 0; i < k; ++i) {
+            if (mask & (1u << i)) {
+                toAlly += hits[i].damage;
+                allyShown.push_back(num(hits[i].damage));
+            } else {
+                toUser += hits[i].damage;
+                userShown.push_back(num(hits[i].damage));
+            }
+        }
+        if (!allyShown.empty() && !allyTargetable) continue;
+        bool userOk = a.life[0] == b.life[0] - toUser;
+        long long allyLeft = b.life[1] - toAlly;
+        bool allyOk = a.life[1] == allyLeft || (watcher && allyLeft <= 0 && a.life[1] == 0);
+        auto shows = [](const std::vector<std::string>& shown, const std::string& damage, const std::string& counter) {
+            return shown.empty() || (std::find(shown.begin(), shown.end(), damage) != shown.end() &&
+                                     (counter == "0" || counter == "1"));
+        };
+        matched = userOk && allyOk && shows(userShown, a.partyDamage[0], a.partyCounter[0]) &&
+                  shows(allyShown, a.partyDamage[1], a.partyCounter[1]);
+    }
+    if (!matched) {
+        long long all = 0;
+        std::string list;
+        for (const Hit& h : hits) {
+            all += h.damage;
+            list += (list.empty() ? "" : ", ") + num(h.damage) + " from slot " + num(h.slot + 1);
+        }
+        bool userWrong = a.life[0] != b.life[0] - all && (a.life[1] == b.life[1] || !allyTargetable);
+        size_t p = userWrong || k == 0 ? (a.life[0] != b.life[0] - all ? 0 : 1) : 0;
+        long long expected = p == 0 ? b.life[0] - all : b.life[1];
+        if (p == 1 && watcher && expected <= 0) expected = 0;
+        return broken("the party went from " + num(b.life[0]) + " and " + num(b.life[1]) + " life to " + num(a.life[0]) +
+                          " and " + num(a.life[1]) + " on monster hits (" + (list.empty() ? "none" : list) + ")",
+                      kLifeCell[p], num(expected));
+    }
+    for (size_t p = 0; p < 2; ++p) {
+        if (a.mp[p] != b.mp[p]) {
+            return broken(kWho[p] + "'s MP went from " + num(b.mp[p]) + " to " + num(a.mp[p]) + " as the clock ran",
+                          kMpCell[p], num(b.mp[p]));
+        }
+    }
+
+    // The party's gauges: one count per tick up to the full value, which holds until an action spends it.
+    for (size_t p = 0; p < 2; ++p) {
+        const long long full = kFull[p], g = b.gauge[p], now = a.gauge[p];
+        const size_t other = 1 - p;
+        if (p == 1 && watcher && a.allyDead == 2) {  // the watcher holds the fallen ally back
+            if (now != 2 || a.bar[p] != kBarEmpty) {
+                return broken("the fallen ally's gauge is " + num(now) + " with a bar " + num(a.bar[p]) + " wide",
+                              kGaugeCell[p], "2");
+            }
+            continue;
+        }
+        if (due(kPartyTimer[p])) {
+            // The other member's full tick in the same step may stop this gauge before it counts.
+            bool stopped = now == g && b.gauge[other] == kFull[other];
+            long long expected = g == full ? full : g + 1;
+            if (now != expected && !stopped) {
+                return broken(kWho[p] + "'s gauge went from " + num(g) + " to " + num(now) + " in one tick",
+                              kGaugeCell[p], num(expected));
+            }
+            if (g == full && !a.attackShown) {
+                return Violation{kWho[p] + "'s gauge is full but the command window is not up",
+                                 "expect frmAttack.Visible true"};
+            }
+        } else if (now != g) {
+            return broken(kWho[p] + "'s gauge went from " + num(g) + " to " + num(now) + " without a tick",
+                          kGaugeCell[p], num(g));
+        }
+    }
+
+    // The battle watcher: a monster below 0 falls on its next tick, counted once.
+    long long falls = 0;
+    for (size_t s = 0; s < 4; ++s) {
+        bool falling = watcher && b.monLife[s] < 0;
+        if (falling) {
+            ++falls;
+            if (a.monLife[s] != 0 || a.monImage[s] || a.monLabel[s] || a.monOption[s] || a.monTimer[s]) {
+                return broken("monster " + num(static_cast<long long>(s) + 1) + " at " + num(b.monLife[s]) +
+                                  " life did not fall on the watcher's tick",
+                              kMonImage[s], "false", "Visible");
+            }
+        } else if (a.monLife[s] != b.monLife[s]) {
+            return broken("monster " + num(static_cast<long long>(s) + 1) + "'s life went from " + num(b.monLife[s]) +
+                              " to " + num(a.monLife[s]) + " as the clock ran",
+                          kMonLifeCell[s], num(b.monLife[s]));
+        }
+    }
+    if (a.standing != b.standing - falls) {
+        return broken(num(falls) + " monsters fell but lblalldead went from " + num(b.standing) + " to " + num(a.standing),
+                      "lblalldead", num(b.standing - falls));
+    }
+    return std::nullopt;
+}
+
+std::optional<Violation> RuleBook::checkAlways(const BoardState& b, const BoardState& a, const SoakEvent& e) {
+    (void)b;
+    for (size_t i = 0; i < 4; ++i) {
+        if (a.maxCells[i] != kMaxCellTexts[i]) {
+            static const std::array<std::string, 4> kNames{"lblUMaxLife", "lblAMaxlife", "mbluserMaxmp", "mblallympMax"};
+            return broken(kNames[i] + " changed to " + a.maxCells[i], kNames[i], kMaxCellTexts[i]);
+        }
+    }
+    if (a.targetsSelected != 1) {
+        return broken(num(a.targetsSelected) + " target options are selected", "optnone",
+                      a.targetsSelected == 0 ? "true" : "false", "Value");
+    }
+    // The party: life within its maximum, magic from 0 to its maximum, gauges within range, bars that follow them.
+    FrmMain& m = game_.frmMain;
+    for (size_t p = 0; p < 2; ++p) {
+        if (a.gauge[p] < 0 || a.gauge[p] > kFull[p]) {
+            return broken(kWho[p] + "'s gauge is " + num(a.gauge[p]), kGaugeCell[p], num(kFull[p]));
+        }
+    }
+    if (a.bar[0] != kBarEmpty + kBarStep[0] * a.gauge[0]) {
+        return broken("the user's bar is " + num(a.bar[0]) + " wide at gauge " + num(a.gauge[0]), "shpUA",
+                      num(kBarEmpty + kBarStep[0] * a.gauge[0]), "Width");
+    }
+    if (a.bar[1] == kBarEmpty) allyBarBase_ = a.gauge[1];
+    if (a.bar[1] != kBarEmpty + kBarStep[1] * (a.gauge[1] - allyBarBase_)) {
+        return broken("the ally's bar is " + num(a.bar[1]) + " wide at gauge " + num(a.gauge[1]), "shpAA",
+                      num(kBarEmpty + kBarStep[1] * (a.gauge[1] - allyBarBase_)), "Width");
+    }
+    if (a.attackShown && a.userListsShown == a.allyListsShown) {
+        return Violation{"the command window shows " + std::string(a.userListsShown ? "both" : "neither") +
+                             " members' lists",
+                         "expect frmAttack.cmbAattacks.Visible " + rt::boolText(!a.userListsShown)};
+    }
+    // The monsters: a fallen one is gone from the field, the list and the clock.
+    for (size_t s = 0; s < 4; ++s) {
+        if (a.monImage[s] != a.monLabel[s] || a.monImage[s] != a.monOption[s] || (!a.monImage[s] && a.monTimer[s])) {
+            return broken("monster " + num(static_cast<long long>(s) + 1) + " is half fallen (picture " +
+                              rt::boolText(a.monImage[s]) + ", name " + rt::boolText(a.monLabel[s]) + ", option " +
+                              rt::boolText(a.monOption[s]) + ", timer " + rt::boolText(a.monTimer[s]) + ")",
+                          "lblmon" + num(static_cast<long long>(s) + 1) + "N", rt::boolText(a.monImage[s]), "Visible");
+        }
+        if (a.monGauge[s] < -kHardestMonsterHit || a.monGauge[s] > kMonsterFull[s]) {
+            return broken("slot " + num(static_cast<long long>(s) + 1) + "'s gauge is " + num(a.monGauge[s]),
+                          kMonGaugeCell[s], num(kMonsterFull[s]));
+        }
+        if (a.monLife[s] >= 0) {
+            negativeSince_[s] = -1;
+        } else if (negativeSince_[s] < 0) {
+            negativeSince_[s] = a.now;
+        } else if (a.now - negativeSince_[s] > kWatcherPeriodMs) {
+            return broken("monster " + num(static_cast<long long>(s) + 1) + "'s life has been " + num(a.monLife[s]) +
+                              " for " + num(a.now - negativeSince_[s]) + " ms",
+                          kMonLifeCell[s], "0");
+        }
+    }
+    // The clock: every battle timer that runs ticks every 60 ms.
+    for (rt::Timer* t : {&m.timUserAttacks, &m.timallyattacks, &m.timMon1, &m.timMon2, &m.timMon3, &m.timMon4,
+                         &m.timCheck, &m.timwinlose, &m.timhand}) {
+        if (!t->armed()) continue;
+        bool ticked = std::find(e.due.begin(), e.due.end(), t->name()) != e.due.end();
+        int64_t next = t->due() - a.now;
+        if (next < 1 || next > kWatcherPeriodMs || (ticked && next != kWatcherPeriodMs)) {
+            return broken(t->name() + " next ticks " + num(next) + " ms from now", t->name(), "60", "Interval");
+        }
+    }
+    // The outcome: the victory window within a period of the last fall, the question within one of the user's.
+    const bool watching = m.timwinlose.armed();
+    const bool restarted = e.line == "click frmMain.mnuNew" && !e.ignored;  // New Game restarts the battle timers
+    for (auto [since, down, what, expect] :
+         {std::tuple{&fallSince_, a.standing <= 0, "the last monster's fall", "expect frmBattleWin.Visible true"},
+          std::tuple{&defeatSince_, a.yourDead <= 0, "the user's fall", ""}}) {
+        if (!(down && watching)) {
+            *since = -1;
+        } else if (*since < 0 || restarted) {
+            *since = a.now;
+        } else if (a.now - *since > kWatcherPeriodMs) {
+            std::string line = *expect ? std::string(expect) : "expect msgbox.Count " + num(a.questions + 1);
+            return Violation{"nothing followed " + std::string(what) + " for " + num(a.now - *since) + " ms", line};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace valdoria::soak

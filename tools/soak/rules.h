@@ -1,0 +1,78 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "soak.h"
+#include "windows/game.h"
+
+namespace valdoria::soak {
+
+// The battle as the rules see it: every number, list and switch the checks compare between two moments.
+// Party arrays hold the user first, then the ally; monster arrays slots 1 to 4.
+struct BoardState {
+    bool mainLoaded = false;
+    bool attackLoaded = false;
+    bool winLoaded = false;
+    long attackLoads = 0;
+    long winLoads = 0;
+    int questions = 0;
+    int64_t now = 0;
+
+    std::array<long long, 2> life{}, mp{}, gauge{}, bar{};
+    std::string allyLifeText;
+    std::array<std::string, 4> maxCells;  // lblUMaxLife, lblAMaxlife, mbluserMaxmp, mblallympMax
+    std::array<std::string, 2> partyDamage, partyCounter;
+    long long userExp = 0, allyExp = 0, gold = 0, encounterExp = 0, encounterGold = 0;
+    long long standing = 0, yourDead = 0, allyDead = 0;
+    std::array<long long, 4> monLife{}, monGauge{};
+    std::array<std::string, 4> monName, monDamage, monCounter, monCase;
+    std::array<bool, 4> monImage{}, monLabel{}, monOption{}, monTimer{};
+    int target = -1;        // 0 the user, 1 the ally, 2 to 5 monster slots 1 to 4, 6 nobody; -1 none or several
+    int targetsSelected = 0;
+    std::string status;
+
+    std::vector<std::string> bag;
+    int bagIndex = -1;
+    std::vector<std::string> userSpells, allySpells;
+    bool attackShown = false, userListsShown = false, allyListsShown = false;
+    std::string winExp, winGold, winItem;
+};
+
+// What happened between two readings, as the player's side of the console saw it.
+struct SoakEvent {
+    std::string line;                 // the console line; empty for a step of the battle clock
+    bool ignored = false;             // the console answered "ignored: ..."
+    std::vector<std::string> due;     // a clock step: the battle-clock timers that fell due at its end
+    bool answeredYes = true;          // the answer taken by a defeat question asked in this event
+};
+
+// The game's rules, checked on every event from what the board held before and after it: each amount exact or
+// inside its rule's range with a cause seen, the board's invariants, and the clock's ticks on time.
+class RuleBook {
+public:
+    explicit RuleBook(Game& game) : game_(game) {}
+    BoardState read();
+    // The first broken rule between `state` (the board before `event`) and the board now, which `state` then holds.
+    std::optional<Violation> check(BoardState& state, const SoakEvent& event);
+
+private:
+    struct Hit {
+        int slot;
+        long long damage;
+    };
+    std::optional<Violation> checkEncounter(const BoardState& a, bool newGame);
+    std::optional<Violation> checkLine(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkStep(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkAlways(const BoardState& b, const BoardState& a, const SoakEvent& e);
+
+    Game& game_;
+    long long allyBarBase_ = 0;     // the ally's gauge value at which its bar last stood at 15
+    int64_t fallSince_ = -1;        // since when every monster is down with the outcome watcher on
+    int64_t defeatSince_ = -1;      // since when the user is down with the outcome watcher on
+    std::array<int64_t, 4> negativeSince_{-1, -1, -1, -1};  // since when a monster's life is below 0
+};
+
+}  // namespace valdoria::soak
