@@ -325,25 +325,10 @@ void DesktopHost::showPaused() {
 }
 
 bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) {
-        // The battle window minimised pauses the game; back on the screen, a pause that began so ends. A window over
-        // it that the game shows (a turn that waits) minimised, alone or with the battle window (window managers
-        // take a window's owner along), is a slip of the hand: the game goes on and the turn brings it back.
-        auto* window = dynamic_cast<FormWindow*>(watched);
-        if (!window) return false;
-        if (ownsOthers(window->form())) {
-            bool overItMinimised = std::any_of(windows_.begin(), windows_.end(), [&](const auto& shown) {
-                return shown.second && shown.second->isVisible() && shown.second->isMinimized() &&
-                       ownerWindowOf(*shown.first) == window;
-            });
-            if (window->isMinimized() && !paused_ && !overItMinimised) {
-                setPaused(true);
-                pausedByMinimise_ = true;
-            } else if (!window->isMinimized() && pausedByMinimise_) {
-                setPaused(false);
-            }
-        } else if (window->isMinimized() && pausedByMinimise_ && ownerWindowOf(window->form())) {
-            setPaused(false);
+    if (auto* window = dynamic_cast<FormWindow*>(watched)) {
+        if (event->type() == QEvent::WindowStateChange) pauseWithBattleWindow(*window);
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowStateChange) {
+            keepOwnedWindowsReachable(*window, event);
         }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
                static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
@@ -357,6 +342,27 @@ bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return false;
+}
+
+// The battle window minimised pauses the game; back on the screen, a pause that began so ends. A window over it
+// that the game shows (a turn that waits) minimised, alone or with the battle window (window managers take a
+// window's owner along), is a slip of the hand: the game goes on and the turn brings it back.
+void DesktopHost::pauseWithBattleWindow(FormWindow& shown) {
+    FormWindow* window = &shown;
+    if (ownsOthers(window->form())) {
+        bool overItMinimised = std::any_of(windows_.begin(), windows_.end(), [&](const auto& other) {
+            return other.second && other.second->isVisible() && other.second->isMinimized() &&
+                   ownerWindowOf(*other.first) == window;
+        });
+        if (window->isMinimized() && !paused_ && !overItMinimised) {
+            setPaused(true);
+            pausedByMinimise_ = true;
+        } else if (!window->isMinimized() && pausedByMinimise_) {
+            setPaused(false);
+        }
+    } else if (window->isMinimized() && pausedByMinimise_ && ownerWindowOf(window->form())) {
+        setPaused(false);
+    }
 }
 
 // The game shows a window that is shown already: whatever the user or the window manager did with it, it comes
@@ -379,9 +385,10 @@ void DesktopHost::bringBackOwnedBy(FormWindow& owner) {
     }
 }
 
-bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowStateChange) return false;
-    auto* window = static_cast<FormWindow*>(watched);  // only the game's windows are watched
+// A game window activated or restored: its owned windows come back (see bringBackOwnedBy), and under Wayland an
+// owned window the compositor minimised is mapped anew.
+void DesktopHost::keepOwnedWindowsReachable(FormWindow& activated, QEvent* event) {
+    FormWindow* window = &activated;
     if (event->type() == QEvent::WindowActivate) rememberScreenOf(*window);
     if ((window->windowState() & Qt::WindowMinimized) && wayland() && ownerWindowOf(window->form())) {
         // A Wayland client cannot bring back a window the compositor minimised (a title bar Qt draws itself offers
@@ -396,7 +403,7 @@ bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
                 window->show();
             },
             Qt::QueuedConnection);
-        return false;
+        return;
     }
     if (!(window->windowState() & Qt::WindowMinimized)) {
         // After Qt's own handling of the event: a window's state is not changed from inside its change.
@@ -404,7 +411,6 @@ bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
             this, [this, owner = QPointer<FormWindow>(window)] { if (owner) bringBackOwnedBy(*owner); },
             Qt::QueuedConnection);
     }
-    return false;
 }
 
 namespace {

@@ -85,7 +85,8 @@ public:
     QAction* actionOf(const rt::MenuItem& item) const;
 
 protected:
-    // Follows the game's windows being activated and restored (see bringBackOwnedBy).
+    // Follows the game's windows being activated, minimised and restored (pause, bringBackOwnedBy), and the closing
+    // of a popup that a window opened behind.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,7 +104,8 @@ private:
     FormWindow* mainWindowOf(FormWindow* window) const;
     bool ownsOthers(const rt::Form& form) const;
     void showPaused();
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void pauseWithBattleWindow(FormWindow& window);
+    void keepOwnedWindowsReachable(FormWindow& window, QEvent* event);
     void bringBack(FormWindow& window);
     void bringBackOwnedBy(FormWindow& owner);
     void bringBackOwnedTo(rt::Form& form);
