@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "battle/item_catalogue.h"
 #include "runtime/convert.h"
 
 namespace valdoria::soak {
@@ -146,6 +147,8 @@ bool itemActs(const std::string& item, int target, const std::string& allyLifeTe
     return false;
 }
 
+// The starting four, written out as the rules give them (the amounts above are too), so that a wrong table in the
+// game cannot pass as the rule; which items exist at all comes from the game's catalogue.
 const std::vector<std::string> kStartingItems{"Mendrel", "Mendrel", "Mendrel", "Mindsalt"};
 
 std::string listText(const std::vector<std::string>& items) {
@@ -478,7 +481,9 @@ std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardSta
         if (victory) {
             static const std::string kWon = "Recived a ";
             std::string item = a.winItem.starts_with(kWon) ? a.winItem.substr(kWon.size()) : "";
-            if (item != "Mendrel" && item != "Mindsalt" && item != "Wakeplume") {
+            const bool aReward = std::any_of(kRewards.begin(), kRewards.end(),
+                                             [&](const Item* reward) { return reward->name == item; });
+            if (!aReward) {
                 return Violation{"the victory window names the item \"" + a.winItem + "\"",
                                  "expect frmBattleWin.lblitem.Caption Recived a Mendrel"};
             }

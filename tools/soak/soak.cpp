@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "battle/item_catalogue.h"
 #include "console.h"
 #include "rules.h"
 #include "runtime/controls.h"
@@ -474,7 +475,7 @@ private:
         if (g.frmAttack.loaded()) {
             const auto& items = g.frmAttack.cmbitems.props().items;
             for (size_t i = 0; i < items.size(); ++i) {
-                if (items[i] != "Mendrel" && items[i] != "Mindsalt" && items[i] != "Wakeplume") {
+                if (!findItem(items[i])) {
                     return Violation{"the bag holds \"" + items[i] + "\"",
                                      "expect frmAttack.cmbitems.List(" + std::to_string(i) + ") Mendrel"};
                 }
