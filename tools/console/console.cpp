@@ -130,6 +130,15 @@ std::optional<std::string> Console::shown(rt::Form& form, rt::Control* control) 
     return std::nullopt;
 }
 
+std::optional<bool> Console::insideWindow(rt::Form& form, const rt::Control& control) {
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) return desktop_->insideWindow(form, control);
+#endif
+    (void)form;
+    (void)control;
+    return std::nullopt;
+}
+
 void Console::runEvent(const std::function<void()>& event) {
 #ifdef VALDORIA_HAVE_RENDER
     if (desktop_) return desktop_->run(event);  // and the screen brought up to date

@@ -40,6 +40,9 @@ public:
     // What the widgets show for a window or one of its controls, as `get NAME.Shown` reads it; nothing when the
     // console runs headless.
     std::optional<std::string> shown(rt::Form& form, rt::Control* control);
+    // Whether the screen can show the control at all (its window shown, some part of it inside the window); nothing
+    // when the console runs headless.
+    std::optional<bool> insideWindow(rt::Form& form, const rt::Control& control);
 
 private:
     struct Target;  // what a NAME or NAME.PROP refers to

@@ -385,6 +385,11 @@ std::string DesktopDriver::shown(rt::Form& form, rt::Control* control) {
     return rt::boolText(widget && widget->isVisible());
 }
 
+bool DesktopDriver::insideWindow(rt::Form& form, const rt::Control& control) {
+    qt::FormWindow* window = impl_->shownWindow(form);
+    return window && window->isOnWindow(control);
+}
+
 std::string DesktopDriver::screenRect(rt::Form& form) {
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return {};

@@ -53,6 +53,9 @@ public:
 
     // What the widgets show: a label's text, a list's current text, otherwise whether it is on the screen.
     std::string shown(rt::Form& form, rt::Control* control);
+    // Whether the screen can show the control at all: its window is shown and some part of it lies inside the
+    // window's shown part.
+    bool insideWindow(rt::Form& form, const rt::Control& control);
     // The window's frame on the screen, "X Y W H" in pixels; empty when it is not shown.
     std::string screenRect(rt::Form& form);
 

@@ -522,6 +522,9 @@ private:
             }
             if (!f->shown()) continue;
             for (rt::Control* c : f->controls()) {
+                // A control wholly outside its window's shown part (the battle window's hidden cells) has nothing on
+                // the screen to compare.
+                if (console_.insideWindow(*f, *c) == false) continue;
                 if (c->kind() == rt::ControlKind::Image) {
                     std::string onWindow = console_.shown(*f, c).value_or("");
                     if (onWindow != rt::boolText(shownByGame(*c))) {

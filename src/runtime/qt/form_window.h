@@ -103,6 +103,10 @@ public:
     void setHighlighted(rt::Control* label, const TextHighlight& look);
     rt::Control* highlighted() const { return highlighted_; }
 
+    // Whether some part of the control lies inside the window's shown part (clipped by its frames): one wholly
+    // outside has no widget, and the player sees nothing of it.
+    bool isOnWindow(const rt::Control& control) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -111,7 +115,6 @@ private:
     void buildMenus();
     void syncMenu(rt::MenuItem& item);
     QRect pixelRect(const rt::Control& control) const;
-    bool isOnWindow(const rt::Control& control) const;
     bool hasWidget(const rt::Control& control) const { return widgets_.count(&control) != 0; }
     QWidget* makeWidget(rt::Control& control);
     void dropWidget(const rt::Control& control);
