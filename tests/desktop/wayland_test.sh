@@ -50,22 +50,9 @@ wait_for() {
     return 1
 }
 
-mkfifo "$work/commands"
-env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland \
-    "$driver" <"$work/commands" >"$work/answers" 2>"$work/game.log" &
-app=$!
-exec 3>"$work/commands"
-# ask COMMAND...: its one-line answer. (Often run in a subshell: the answers are counted in their file.)
-ask() {
-    local before
-    before=$(wc -l <"$work/answers")
-    echo "$*" >&3
-    for _ in $(seq 100); do
-        [ "$(wc -l <"$work/answers")" -gt "$before" ] && { sed -n "$((before + 1))p" "$work/answers"; return 0; }
-        sleep 0.05
-    done
-    echo "no answer"
-}
+# shellcheck source=driver/pipe.sh
+. "$here/driver/pipe.sh"
+driver_start env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland "$driver"
 shown() { [ "$(ask state "$1" | cut -d' ' -f1)" = shown ]; }
 state_is() { [ "$(ask state "$1" | cut -d' ' -f1-2)" = "$2" ]; }
 

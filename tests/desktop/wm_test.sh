@@ -126,21 +126,9 @@ inside() {  # inside "X Y W H" "X Y W H": the first rectangle lies within the se
 }
 
 # The game, with its test commands through a pipe (see driver/wm_driver.cpp).
-mkfifo "$work/commands"
-"$driver" <"$work/commands" >"$work/answers" 2>"$work/game.log" &
-app=$!
-exec 3>"$work/commands"
-# ask COMMAND...: its one-line answer. (Often run in a subshell: the answers are counted in their file.)
-ask() {
-    local before
-    before=$(wc -l <"$work/answers")
-    echo "$*" >&3
-    for _ in $(seq 100); do
-        [ "$(wc -l <"$work/answers")" -gt "$before" ] && { sed -n "$((before + 1))p" "$work/answers"; return 0; }
-        sleep 0.05
-    done
-    echo "no answer"
-}
+# shellcheck source=driver/pipe.sh
+. "$here/driver/pipe.sh"
+driver_start "$driver"
 
 read -r _ _ sw sh <<<"0 0 ${screen/x/ }"
 workarea=$(xprop -root _NET_WORKAREA 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | head -1 | tr -d ,)
