@@ -280,12 +280,6 @@ bool DesktopHost::focusFirstControl(FormWindow& window) {
     return false;
 }
 
-FormWindow* DesktopHost::mainWindowOf(FormWindow* window) const {
-    if (!window) return nullptr;
-    FormWindow* owner = ownerWindowOf(window->form());
-    return owner ? owner : window;
-}
-
 bool DesktopHost::ownsOthers(const rt::Form& form) const {
     if (!runtime_) return false;
     return std::any_of(runtime_->forms().begin(), runtime_->forms().end(),

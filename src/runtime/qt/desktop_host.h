@@ -99,9 +99,6 @@ private:
     void keepWithOwner(FormWindow& window);
     void focusOnOpen(FormWindow& window);
     bool focusFirstControl(FormWindow& window);
-    // The window the game's other windows belong to (the battle window), as seen from `window`: its owner when
-    // shown, else `window` itself.
-    FormWindow* mainWindowOf(FormWindow* window) const;
     bool ownsOthers(const rt::Form& form) const;
     void showPaused();
     void pauseWithBattleWindow(FormWindow& window);
