@@ -19,7 +19,9 @@ game_window_appears() {
         echo "the title window of $game did not appear; its output:" >&2
         cat "$GAME_LOG" >&2
         status=1
-    elif ! DISPLAY=:$display xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; then
+    # The property is read whole before it is searched: grep -q stops at the first match, and under pipefail
+    # xprop, still writing the larger icons, would then fail on the closed pipe.
+    elif ! grep -q 'Icon (32 x 32)' <<<"$(DISPLAY=:$display xprop -id "$window" _NET_WM_ICON)"; then
         echo "the title window of $game has no 32 x 32 icon" >&2
         status=1
     elif ! kill -0 "$game_pid" 2>/dev/null; then

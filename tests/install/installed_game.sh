@@ -34,7 +34,7 @@ for size in 16 32 48 64 128 256; do
         fail "the ${size} px icon is not a $size x $size PNG"
 done
 for page in valdoria valdoria-console; do
-    zcat "$prefix/share/man/man6/$page.6.gz" | grep -q "^\.SH SYNOPSIS" || fail "the man page of $page is unreadable"
+    grep -q "^\.SH SYNOPSIS" <<<"$(zcat "$prefix/share/man/man6/$page.6.gz")" || fail "the man page of $page is unreadable"
 done
 [ -s "$prefix/share/valdoria/VAVAZOVO.MID" ] && [ -s "$prefix/share/valdoria/Battle.mid" ] || fail "the music is empty"
 
