@@ -26,18 +26,25 @@ QImage blownUp(const QPixmap& picture, int scale) {
 }
 
 TEST(PictureDrawing, APartDrawsExactlyTheScaledPixelsUnderItAndNothingBeyondItsBlocks) {
-    QPixmap picture = sharedPicture(storePicture(Store::Monster, 5));  // a sprite with transparent parts
-    ASSERT_FALSE(picture.isNull());
+    QPixmap sprite = sharedPicture(storePicture(Store::Monster, 5));  // a sprite with transparent parts
+    QPixmap field = sharedPicture(art::battlefield());  // large enough to be drawn in several bands when scaled
+    ASSERT_FALSE(sprite.isNull());
+    ASSERT_FALSE(field.isNull());
     struct Case {
         int scale;
         QRect part;
+        const QPixmap* picture;
     } cases[] = {
-        {1, QRect(0, 0, 48, 48)},  {2, QRect(0, 0, 96, 96)},  {2, QRect(5, 7, 9, 4)},   {3, QRect(1, 2, 1, 1)},
-        {3, QRect(10, 31, 20, 17)}, {4, QRect(150, 150, 60, 60)},  // past the picture's corner
+        {1, QRect(0, 0, 48, 48), &sprite},   {2, QRect(0, 0, 96, 96), &sprite},     {2, QRect(5, 7, 9, 4), &sprite},
+        {3, QRect(1, 2, 1, 1), &sprite},     {3, QRect(10, 31, 20, 17), &sprite},
+        {4, QRect(150, 150, 60, 60), &sprite},  // past the picture's corner
+        {2, field.rect().adjusted(0, 0, field.width(), field.height()), &field},  // the whole field, in bands
+        {3, QRect(7, 50, 1300, 301), &field},  // bands starting and ending inside blocks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " part " << c.part.x() << "," << c.part.y() << " "
                                           << c.part.width() << "x" << c.part.height());
+        const QPixmap& picture = *c.picture;
         QImage expected = blownUp(picture, c.scale);
         QImage drawn(expected.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(kUntouched);

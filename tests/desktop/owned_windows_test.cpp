@@ -45,12 +45,15 @@ public:
                            {.style = rt::ComboStyle::DropdownList, .items = {"Herb"}}};
 };
 
-struct OwnedWindowTest : ::testing::Test {
+struct OwnedWindows : ::testing::Test {
     DesktopHost host{DesktopHost::Clock::Virtual};
     rt::Runtime runtime{host};
     Owner owner{runtime};
     Owned owned{runtime};
+    FormWindow& window(rt::Form& form) { return *host.windowOf(form); }
+};
 
+struct OwnedWindowTest : OwnedWindows {
     void SetUp() override {
         host.attach(runtime);
         host.run([this] { owner.show(); });
@@ -61,7 +64,6 @@ struct OwnedWindowTest : ::testing::Test {
         });
         QApplication::processEvents();
     }
-    FormWindow& window(rt::Form& form) { return *host.windowOf(form); }
 };
 
 TEST_F(OwnedWindowTest, IsTransientForItsOwnerAndOpensAtItsPlaceFromIt) {
@@ -169,6 +171,50 @@ TEST(OwnedWindowScale, TheQuestionIsDrawnAtTheGamesScaleLikeItsWindows) {
         EXPECT_EQ(text, c.textPixels) << "scale " << c.scale;
         EXPECT_GE(button, c.leastButtonWidth) << "scale " << c.scale;
     }
+}
+
+// The command window is loaded hidden with the battle window and opens a few seconds later, in mid-battle.
+struct LoadedHiddenTest : OwnedWindows {
+    void SetUp() override {
+        host.attach(runtime);
+        host.run([this] {
+            owner.show();
+            owned.hide();  // loads it
+        });
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(LoadedHiddenTest, AWindowLoadedHiddenIsMadeBeforeItOpensAndPlacedWhenItDoes) {
+    ASSERT_NE(host.windowOf(owned), nullptr);
+    EXPECT_FALSE(window(owned).isVisible());
+    EXPECT_TRUE(window(owned).testAttribute(Qt::WA_WState_Created));  // its native window is made too
+
+    window(owner).move(window(owner).pos() + QPoint(-40, 30));
+    QApplication::processEvents();
+    host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    QPoint offset = offsetFromCentredOwner(QPointF(4500, 3000), QSizeF(6000, 4500), host.scale());
+    EXPECT_TRUE(window(owned).isVisible());
+    EXPECT_EQ(window(owned).frameGeometry().topLeft(), window(owner).frameGeometry().topLeft() + offset);
+    EXPECT_EQ(window(owned).windowHandle()->transientParent(), window(owner).windowHandle());
+}
+
+TEST_F(LoadedHiddenTest, AHiddenWindowGivesBackItsNativeWindowUnlessItBelongsToAnother) {
+    host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    // The command window hides between turns and keeps its native window for the next turn; the owner, hidden
+    // as the title window is for a whole battle, gives its back once the hiding event is over.
+    host.run([this] { owned.hide(); });
+    host.run([this] { owner.hide(); });
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window(owned).testAttribute(Qt::WA_WState_Created));
+    EXPECT_FALSE(window(owner).testAttribute(Qt::WA_WState_Created));
+
+    host.run([this] { owner.show(); });
+    QApplication::processEvents();
+    EXPECT_TRUE(window(owner).isVisible());
 }
 
 TEST_F(OwnedWindowTest, OutlivesItsOwnerBeingUnloadedAndFollowsTheNewOwnerWindow) {

@@ -30,6 +30,13 @@ namespace valdoria::qt {
 
 namespace {
 
+// A window with the window manager's frame around it; a window with no frame is its inside, which Qt knows
+// without asking the X server.
+QRect withFrame(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle && !x11::framed(*handle) ? window.geometry() : window.frameGeometry();
+}
+
 // The shortest interval a timer runs at on the desktop, like the timer resolution of common desktop systems:
 // a 1 ms timer then wakes the program about 60 times a second instead of a thousand.
 constexpr int kTimerFloorMs = 16;
@@ -39,8 +46,9 @@ constexpr int kTimerFloorMs = 16;
 // change nothing visible). A tick runs at most one period late and a longer timer keeps its own cadence.
 constexpr int kCoalesceMs = 60;
 constexpr int kLargestScale = 16;
-// How long a window stays hidden before it gives back its native window, backing store and background.
-constexpr int kReleaseHiddenMs = 2000;
+// How long a window stays hidden before it gives back its native window, backing store and background: until
+// the event that hid it is done (it may be that window's own event).
+constexpr int kReleaseHiddenMs = 0;
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 bool wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -89,8 +97,14 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     connect(&dueTimer_, &QTimer::timeout, this, [this] { clockDue(); });
     releaseTimer_.setSingleShot(true);
     connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        // A window that belongs to another (the command window, the victory window) keeps its native window: it
+        // comes back within the battle, at each turn, and making it again would cost more than keeping it. So does
+        // a window made ahead of its first opening.
         for (auto& [form, window] : windows_) {
-            if (window && !window->isVisible()) window->releaseScreenMemory();
+            bool belongsToAnother = !form->design().ownedBy.empty() || form->owner();
+            if (window && !window->isVisible() && !prepared_.contains(window.data()) && !belongsToAnother) {
+                window->releaseScreenMemory();
+            }
         }
     });
 
@@ -193,11 +207,18 @@ void DesktopHost::syncWindow(rt::Form& form) {
             rememberScreenOf(*window);
             window->hide();
             releaseTimer_.start(kReleaseHiddenMs);
+        } else if (!window && form.loaded() && !wayland()) {
+            // Loaded hidden to be shown soon (the command window, loaded with the battle window): its widgets and
+            // native window are made now, so that opening it later only maps it. Making a native window asks
+            // the X server several questions, each a wait, and the opening comes in the middle of a battle.
+            window = createWindow(form);
+            window->winId();
+            prepared_.insert(window);
         }
         return;
     }
-    bool fresh = !window;
-    if (fresh) window = createWindow(form);
+    bool fresh = !window || prepared_.remove(window);
+    if (!window) window = createWindow(form);
     else window->syncForm();
     keepWithOwner(*window);
     if (!window->isVisible()) {
@@ -420,7 +441,7 @@ QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
     const rt::Border border = window.form().design().border;
     if (border == rt::Border::None) return {};
     window.winId();
-    if (window.frameGeometry() != window.geometry()) return marginsAround(window.geometry(), window.frameGeometry());
+    if (QRect frame = withFrame(window); frame != window.geometry()) return marginsAround(window.geometry(), frame);
     auto known = frames_.find(static_cast<int>(border));
     if (known != frames_.end()) return known->second;
     // Asked of the window manager before the window is mapped, so that it opens at its place at once. No frame at
@@ -437,7 +458,7 @@ QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
 void DesktopHost::learnFrameMargins() {
     for (auto& [form, window] : windows_) {
         if (!window || !window->isVisible() || form->design().border == rt::Border::None) continue;
-        QRect frame = window->frameGeometry(), inside = window->geometry();
+        QRect frame = withFrame(*window), inside = window->geometry();
         if (frame == inside) continue;
         frames_.try_emplace(static_cast<int>(form->design().border), marginsAround(inside, frame));
         if (frameMargins_.isNull()) frameMargins_ = marginsAround(inside, frame);
@@ -448,7 +469,7 @@ namespace {
 
 // The screen that holds the middle of a window, where the window system's own record may lag behind a move.
 QScreen* screenUnder(const QWidget& window) {
-    QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().center());
+    QScreen* screen = QGuiApplication::screenAt(withFrame(window).center());
     return screen ? screen : window.screen();
 }
 
@@ -488,6 +509,7 @@ FormWindow* DesktopHost::createWindow(rt::Form& form) {
 void DesktopHost::dropWindow(rt::Form& form) {
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
+    prepared_.remove(it->second.data());
     if (FormWindow* window = it->second) {
         window->hide();
         window->deleteLater();  // it may be the window whose event is being handled right now
@@ -518,7 +540,7 @@ void DesktopHost::placeWindow(FormWindow& window) {
                 QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
                                                        QSizeF(owner->form().width(), owner->form().height()), scale_);
                 QMargins margins = frameMarginsOf(window);
-                QRect frame = placeOwnedWindow(area, owner->frameGeometry(), offset, size.grownBy(margins));
+                QRect frame = placeOwnedWindow(area, withFrame(*owner), offset, size.grownBy(margins));
                 // Its inside is placed, which every window manager keeps where it is told (Qt's own idea of the
                 // frame may lag behind the window manager's).
                 window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size));
@@ -528,7 +550,7 @@ void DesktopHost::placeWindow(FormWindow& window) {
             // scale it is pulled back inside, so that no part of it is out of reach.
             QPoint at = area.topLeft() + QPoint(toPixels(design.left, scale_), toPixels(design.top, scale_));
             window.winId();  // the native window exists now, so its frame is known where the platform knows it
-            QSize outside = window.frameGeometry().size().expandedTo(size);
+            QSize outside = withFrame(window).size().expandedTo(size);
             at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outside.width())));
             at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outside.height())));
             window.move(at);
@@ -537,7 +559,7 @@ void DesktopHost::placeWindow(FormWindow& window) {
         case rt::StartPosition::CenterOwner: {
             QWidget* owner = window.form().owner() ? windowOf(*window.form().owner()) : activeGameWindow();
             if (owner && owner != &window) {
-                window.move(topLeftOn(area, owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2)));
+                window.move(topLeftOn(area, withFrame(*owner).center() - QPoint(size.width() / 2, size.height() / 2)));
                 break;
             }
             [[fallthrough]];

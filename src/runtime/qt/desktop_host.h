@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QTimer>
 #include <functional>
@@ -141,6 +142,8 @@ private:
     QTimer releaseTimer_;  // hidden windows give back their screen memory when it runs
     QTimer screenCheck_;   // runs once the screens have settled after a change
     std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
+    // Windows made for forms loaded hidden, not shown yet: they keep their native window until they first open.
+    QSet<FormWindow*> prepared_;
     struct ModalLoop {
         rt::Form* form;
         QEventLoop* loop;

@@ -454,8 +454,18 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
                          QPoint(part.right() / scale, part.bottom() / scale)) &
                    pixmap.rect();
     if (source.isEmpty()) return;
-    QRect target(source.topLeft() * scale, source.size() * scale);
-    p.drawPixmap(target, pixmap, source);
+    if (scale == 1) {
+        p.drawPixmap(source.topLeft(), pixmap, source);
+        return;
+    }
+    // Scaled in bands of fewer than 32768 drawn pixels: Qt hands a larger scaled copy to its thread pool and waits
+    // for it, which wakes several threads for work that takes microseconds.
+    constexpr int kLargestBand = 32767;
+    int rows = std::max(1, kLargestBand / (source.width() * scale * scale));
+    for (int top = source.top(); top <= source.bottom(); top += rows) {
+        QRect band(source.left(), top, source.width(), std::min(rows, source.bottom() + 1 - top));
+        p.drawPixmap(QRect(band.topLeft() * scale, band.size() * scale), pixmap, band);
+    }
 }
 
 QIcon iconAtAllSizes(const QString& resource) {

@@ -9,11 +9,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 #endif
 
@@ -32,16 +36,30 @@ xcb_connection_t* connection() {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+QHash<QByteArray, xcb_atom_t>& knownAtoms() {
     static QHash<QByteArray, xcb_atom_t> known;
-    auto it = known.constFind(name);
-    if (it != known.constEnd()) return *it;
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    if (value != XCB_ATOM_NONE) known.insert(name, value);
-    return value;
+    return known;
+}
+
+// Learns the atoms' numbers with one wait for the server: every question is sent before the first answer is read.
+void internAtoms(xcb_connection_t* c, std::initializer_list<const char*> names) {
+    std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
+    for (const char* name : names) {
+        if (!knownAtoms().contains(name)) {
+            asked.emplace_back(name, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
+        }
+    }
+    for (auto& [name, cookie] : asked) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+        if (reply && reply->atom != XCB_ATOM_NONE) knownAtoms().insert(name, reply->atom);
+    }
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    auto it = knownAtoms().constFind(name);
+    if (it != knownAtoms().constEnd()) return *it;
+    internAtoms(c, {name});
+    return knownAtoms().value(name, XCB_ATOM_NONE);
 }
 
 xcb_window_t rootOf(xcb_connection_t* c) {
@@ -50,14 +68,17 @@ xcb_window_t rootOf(xcb_connection_t* c) {
     return it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-// A window's 32-bit property of `type` as numbers; empty where it has none.
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
-                                 uint32_t longest = 1024) {
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, longest), nullptr), &std::free);
+// The answer to a question for a window's 32-bit property of `type`, as numbers; empty where it has none.
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_get_property_cookie_t asked, xcb_atom_t type) {
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, asked, nullptr), &std::free);
     if (!reply || reply->format != 32 || reply->type != type) return {};
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                                 uint32_t longest = 1024) {
+    return property32(c, xcb_get_property(c, 0, window, name, type, 0, longest), type);
 }
 
 uint32_t lastInput = 0;
@@ -65,11 +86,30 @@ uint32_t lastInput = 0;
 // X server times wrap around; a time is later than another when it lies less than half the range after it.
 bool later(uint32_t time, uint32_t than) { return than == 0 || static_cast<int32_t>(time - than) > 0; }
 
-// Records the time of each key and button event before Qt handles it. The mouse comes through the X input
-// extension's generic events where the server has it, the keys as core events.
+// The windows a window manager has put in a frame (reparented away from the root window).
+QSet<xcb_window_t> framedWindows;
+
+// What the window manager says it supports (_NET_SUPPORTED on the root window); read again once it changes.
+std::optional<std::vector<uint32_t>> supportedByManager;
+
+bool supports(xcb_connection_t* c, xcb_atom_t what) {
+    if (!supportedByManager) supportedByManager = property32(c, rootOf(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::find(supportedByManager->begin(), supportedByManager->end(), what) != supportedByManager->end();
+}
+
+// Records the time of each key and button event before Qt handles it, and which windows have a frame. The mouse
+// comes through the X input extension's generic events where the server has it, the keys as core events.
 class InputTimes : public QAbstractNativeEventFilter {
 public:
-    explicit InputTimes(xcb_connection_t* c) {
+    explicit InputTimes(xcb_connection_t* c) : root_(rootOf(c)) {
+        // The root window's property changes tell when a window manager comes, goes or changes what it supports.
+        // The mask is this program's own, shared with Qt: what Qt asked for stays in it.
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr), &std::free);
+        if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+            uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
+        }
         Reply<xcb_query_extension_reply_t> reply(
             xcb_query_extension_reply(c, xcb_query_extension(c, 15, "XInputExtension"), nullptr), &std::free);
         if (reply && reply->present) inputOpcode_ = reply->major_opcode;
@@ -95,6 +135,22 @@ public:
                 }
                 break;
             }
+            case XCB_REPARENT_NOTIFY: {
+                const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+                if (reparent->parent == root_) framedWindows.remove(reparent->window);
+                else framedWindows.insert(reparent->window);
+                break;
+            }
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (changed->window == root_ && changed->atom == knownAtoms().value("_NET_SUPPORTED")) {
+                    supportedByManager.reset();
+                }
+                break;
+            }
+            case XCB_DESTROY_NOTIFY:
+                framedWindows.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+                break;
             default: break;
         }
         if (time != 0 && later(time, lastInput)) lastInput = time;
@@ -102,6 +158,7 @@ public:
     }
 
 private:
+    xcb_window_t root_;
     uint8_t inputOpcode_ = 0;
 };
 
@@ -114,6 +171,9 @@ void followUserInput() {
     xcb_connection_t* c = connection();
     if (following || !c) return;
     following = true;
+    // Asked once here, so that opening a window in battle does not wait for the server to name them.
+    internAtoms(c, {"_NET_WM_USER_TIME_WINDOW", "_NET_WM_USER_TIME", "_NET_REQUEST_FRAME_EXTENTS",
+                    "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
     // Kept for the life of the program: Qt holds on to it until the application goes.
     static InputTimes* filter = new InputTimes(c);
     QCoreApplication::instance()->installNativeEventFilter(filter);
@@ -121,13 +181,33 @@ void followUserInput() {
 
 uint32_t lastUserInputTime() { return lastInput; }
 
+bool framed(const QWindow& window) {
+    if (!connection()) return true;
+    if (!window.handle()) return false;  // not made yet, so not framed either
+    return framedWindows.contains(static_cast<xcb_window_t>(window.winId()));
+}
+
 void stampUserTime(QWindow& window) {
     xcb_connection_t* c = connection();
-    if (!c || lastInput == 0) return;
+    // Only a window manager that follows user times reads them.
+    if (!c || lastInput == 0 || !supports(c, atom(c, "_NET_WM_USER_TIME"))) return;
     auto id = static_cast<xcb_window_t>(window.winId());
-    std::vector<uint32_t> timeWindow = property32(c, id, atom(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 1);
-    xcb_window_t target = timeWindow.empty() || timeWindow[0] == XCB_WINDOW_NONE ? id : timeWindow[0];
-    std::vector<uint32_t> current = property32(c, target, atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 1);
+    // A window stamped with this input's time already has it, or a later one Qt wrote since.
+    static QHash<xcb_window_t, uint32_t> stamped;
+    if (auto it = stamped.constFind(id); it != stamped.constEnd() && !later(lastInput, *it)) return;
+    // Both questions go out together: the window's own user time is the answer unless it has a user time window.
+    xcb_atom_t userTime = atom(c, "_NET_WM_USER_TIME");
+    xcb_get_property_cookie_t askedWindow =
+        xcb_get_property(c, 0, id, atom(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_cookie_t askedTime = xcb_get_property(c, 0, id, userTime, XCB_ATOM_CARDINAL, 0, 1);
+    std::vector<uint32_t> timeWindow = property32(c, askedWindow, XCB_ATOM_WINDOW);
+    std::vector<uint32_t> current = property32(c, askedTime, XCB_ATOM_CARDINAL);
+    xcb_window_t target = id;
+    if (!timeWindow.empty() && timeWindow[0] != XCB_WINDOW_NONE) {
+        target = timeWindow[0];
+        current = property32(c, target, userTime, XCB_ATOM_CARDINAL, 1);
+    }
+    stamped.insert(id, lastInput);
     if (!current.empty() && !later(lastInput, current[0])) return;  // it has this input's time already, or a later one
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, target, atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1,
                         &lastInput);
@@ -140,8 +220,7 @@ std::optional<QMargins> requestFrameExtents(QWindow& window) {
     xcb_window_t root = rootOf(c);
     xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    std::vector<uint32_t> supported = property32(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    if (std::find(supported.begin(), supported.end(), request) == supported.end()) return std::nullopt;
+    if (!supports(c, request)) return std::nullopt;
 
     auto id = static_cast<xcb_window_t>(window.winId());
     xcb_client_message_event_t message{};
@@ -169,6 +248,7 @@ std::optional<QMargins> requestFrameExtents(QWindow& window) {
 bool active() { return false; }
 void followUserInput() {}
 uint32_t lastUserInputTime() { return 0; }
+bool framed(const QWindow&) { return true; }
 void stampUserTime(QWindow&) {}
 std::optional<QMargins> requestFrameExtents(QWindow&) { return std::nullopt; }
 

@@ -20,6 +20,11 @@ void followUserInput();
 // The X server's time of the player's last input; 0 before any.
 uint32_t lastUserInputTime();
 
+// Whether a window manager has put `window` in a frame. Everywhere but on an X server the platform knows the frame
+// itself, and this answers true. On an X server, Qt finds a window's frame by asking the server (several waits each
+// time the window has been moved or mapped): a window with no frame need not be asked about.
+bool framed(const QWindow& window);
+
 // Gives `window` the time of the player's last input as its user time (_NET_WM_USER_TIME, on its user time window
 // where it has one). Window managers refuse the keyboard to a window whose user time is older than the active
 // window's, so a window that is to take the keyboard is stamped before it is mapped and before it asks for it.
