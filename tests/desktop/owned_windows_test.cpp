@@ -173,6 +173,39 @@ TEST(OwnedWindowScale, TheQuestionIsDrawnAtTheGamesScaleLikeItsWindows) {
     }
 }
 
+// Like the victory window: it belongs to the owner and is answered as a whole, with no list of its own.
+class Answered : public rt::Form {
+public:
+    explicit Answered(rt::Runtime& runtime)
+        : rt::Form(runtime, "frmAnswered",
+                   {.caption = "Answered", .width = 2400, .height = 1500, .border = rt::Border::FixedSingle,
+                    .ownedBy = "frmOwner"}) {}
+    rt::Label lblWon{*this, "lblWon", rt::at(120, 120, 1500, 255), {.caption = "Won"}};
+};
+
+TEST_F(OwnedWindowTest, AWindowAnsweredAsAWholeTakesTheKeyboardAndKeepsItWhenATurnOpensBehindIt) {
+    Answered answered{runtime};
+    ASSERT_EQ(QApplication::activeWindow(), &window(owned));
+    host.run([&] { answered.show(); });  // the victory comes while the command window has the keyboard
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window(answered));
+
+    // The other member's turn opens the command window again while the player is to answer.
+    host.run([this] { owned.hide(); });
+    host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    EXPECT_TRUE(window(owned).isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &window(answered));
+
+    // Answered, it goes; the next opening of the command window takes the keyboard again.
+    host.run([&] { answered.hide(); });
+    QApplication::processEvents();
+    host.run([this] { owned.hide(); });
+    host.run([this] { owned.show(); });
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window(owned));
+}
+
 // The command window is loaded hidden with the battle window and opens a few seconds later, in mid-battle.
 struct LoadedHiddenTest : OwnedWindows {
     void SetUp() override {

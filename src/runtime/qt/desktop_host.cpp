@@ -233,12 +233,21 @@ void DesktopHost::syncWindow(rt::Form& form) {
         }
         // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
         if (fresh || ownerWindowOf(form)) placeWindow(*window);
-        // It is to take the keyboard: the window manager is told it comes from the player's last input.
+        // It is to take the keyboard: the window manager is told it comes from the player's last input. Unless the
+        // player is answering a window that waits for them (the victory window), which keeps the keyboard: the
+        // command window of a turn that comes after a victory opens behind it.
+        QWidget* keeper = keyboardKeptFrom(*window) ? QApplication::activeWindow() : nullptr;
+        window->setAttribute(Qt::WA_ShowWithoutActivating, keeper != nullptr);
         window->winId();
-        x11::stampUserTime(*window->windowHandle());
+        if (!keeper) x11::stampUserTime(*window->windowHandle());
         window->show();
-        if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
-        opened_.push_back(window);
+        if (keeper) {
+            // The offscreen platform activates every window it shows.
+            if (offscreen()) keeper->activateWindow();
+        } else {
+            if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
+            opened_.push_back(window);
+        }
     } else {
         bringBack(*window);
     }
@@ -284,9 +293,11 @@ void DesktopHost::focusOnOpen(FormWindow& window) {
     focusFirstControl(window);
 }
 
+namespace {
+
 // The first control of the window's design that takes the keyboard and is in use (shown, not greyed, not an empty
-// list) gets it, with its focus frame drawn at once so that the player sees where the keys go.
-bool DesktopHost::focusFirstControl(FormWindow& window) {
+// list); none in a window that is answered as a whole (the victory window).
+QWidget* firstControlInUse(FormWindow& window) {
     for (rt::Control* control : window.form().controls()) {
         QWidget* widget = window.widgetOf(*control);
         if (!widget || !widget->isVisibleTo(&window) || !widget->isEnabledTo(&window) ||
@@ -294,11 +305,27 @@ bool DesktopHost::focusFirstControl(FormWindow& window) {
             continue;
         }
         if (auto* list = qobject_cast<QComboBox*>(widget); list && list->count() == 0) continue;
-        window.setAttribute(Qt::WA_KeyboardFocusChange);
-        widget->setFocus(Qt::ActiveWindowFocusReason);
-        return true;
+        return widget;
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+// The first control in use gets the keyboard, with its focus frame drawn at once so that the player sees where the
+// keys go.
+bool DesktopHost::focusFirstControl(FormWindow& window) {
+    QWidget* widget = firstControlInUse(window);
+    if (!widget) return false;
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    return true;
+}
+
+bool DesktopHost::keyboardKeptFrom(FormWindow& opening) const {
+    auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow());
+    return active && active != &opening && active->isVisible() && !active->form().design().ownedBy.empty() &&
+           !firstControlInUse(*active);
 }
 
 bool DesktopHost::ownsOthers(const rt::Form& form) const {

@@ -100,6 +100,9 @@ private:
     void keepWithOwner(FormWindow& window);
     void focusOnOpen(FormWindow& window);
     bool focusFirstControl(FormWindow& window);
+    // Whether the window the player is in keeps the keyboard when `opening` opens: a window that belongs to another
+    // and is answered as a whole (the victory window, where Enter or a click goes on).
+    bool keyboardKeptFrom(FormWindow& opening) const;
     bool ownsOthers(const rt::Form& form) const;
     void showPaused();
     void pauseWithBattleWindow(FormWindow& window);
