@@ -163,13 +163,14 @@ fi
 sleep 0.5
 click_centre "$(ask where frmBegin.lblBattle)"
 battle=""
-find_battle() { battle=$(visible_window '^Valdoria RPG$') && [ "$battle" != "$title" ] || ! viewable "$title"; }
+# The battle window has the title window's name: it is the shown one that is not the title window (which the game
+# destroys once hidden).
+find_battle() { battle=$(visible_window '^Valdoria RPG$') && [ -n "$battle" ] && [ "$battle" != "$title" ]; }
 if ! wait_for 50 find_battle; then
     echo "   \"Battle\" did not take at once (title $(ask state frmBegin)): clicked again"
     click_centre "$(ask where frmBegin.lblBattle)"
     wait_for 50 find_battle
 fi
-battle=$(visible_window '^Valdoria RPG$')
 [ -n "$battle" ] || { echo "FAIL: no battle window"; cat "$work/game.log"; exit 1; }
 wait_for 20 viewable "$battle"
 sleep 0.3
