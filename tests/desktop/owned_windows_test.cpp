@@ -197,11 +197,8 @@ TEST_F(OwnedWindowTest, AWindowAnsweredAsAWholeTakesTheKeyboardAndKeepsItWhenATu
     EXPECT_TRUE(window(owned).isVisible());
     EXPECT_EQ(QApplication::activeWindow(), &window(answered));
 
-    // Answered, it goes; the next opening of the command window takes the keyboard again.
+    // Answered, it goes, and the keyboard goes back to the command window, not to the owner.
     host.run([&] { answered.hide(); });
-    QApplication::processEvents();
-    host.run([this] { owned.hide(); });
-    host.run([this] { owned.show(); });
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &window(owned));
 }

@@ -30,6 +30,21 @@ namespace valdoria::qt {
 
 namespace {
 
+// The first control of the window's design that takes the keyboard and is in use (shown, not greyed, not an empty
+// list); none in a window that is answered as a whole (the victory window).
+QWidget* firstControlInUse(FormWindow& window) {
+    for (rt::Control* control : window.form().controls()) {
+        QWidget* widget = window.widgetOf(*control);
+        if (!widget || !widget->isVisibleTo(&window) || !widget->isEnabledTo(&window) ||
+            !(widget->focusPolicy() & Qt::TabFocus)) {
+            continue;
+        }
+        if (auto* list = qobject_cast<QComboBox*>(widget); list && list->count() == 0) continue;
+        return widget;
+    }
+    return nullptr;
+}
+
 // A window with the window manager's frame around it; a window with no frame is its inside, which Qt knows
 // without asking the X server.
 QRect withFrame(const QWidget& window) {
@@ -186,8 +201,22 @@ void DesktopHost::sync() {
         focusFirstControl(*window);
     }
     // A window that opened takes the keyboard now that its controls show what the game set with the showing.
+    bool keyboardTaken = false;
     for (QPointer<FormWindow>& window : std::exchange(opened_, {})) {
-        if (window && window->isVisible()) focusOnOpen(*window);
+        if (window && window->isVisible()) {
+            focusOnOpen(*window);
+            keyboardTaken = true;
+        }
+    }
+    // The window with the keyboard went (the victory window or the question answered): the keyboard goes to the
+    // command window where it is open, not wherever the window manager puts it (mutter gives it to the owner).
+    if (std::exchange(keyboardGone_, false) && !keyboardTaken && !QApplication::activePopupWidget()) {
+        for (auto& [form, window] : windows_) {
+            if (window && window->isVisible() && !form->design().ownedBy.empty() && firstControlInUse(*window)) {
+                focusOnOpen(*window);
+                break;
+            }
+        }
     }
     for (ModalLoop& modal : modalLoops_) {
         if (!modal.form->shown()) modal.loop->quit();
@@ -205,6 +234,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
     if (!form.shown()) {
         if (window && window->isVisible()) {
             rememberScreenOf(*window);
+            if (window->isActiveWindow()) keyboardGone_ = true;
             window->hide();
             releaseTimer_.start(kReleaseHiddenMs);
         } else if (!window && form.loaded() && !wayland()) {
@@ -292,25 +322,6 @@ void DesktopHost::focusOnOpen(FormWindow& window) {
     window.activateWindow();
     focusFirstControl(window);
 }
-
-namespace {
-
-// The first control of the window's design that takes the keyboard and is in use (shown, not greyed, not an empty
-// list); none in a window that is answered as a whole (the victory window).
-QWidget* firstControlInUse(FormWindow& window) {
-    for (rt::Control* control : window.form().controls()) {
-        QWidget* widget = window.widgetOf(*control);
-        if (!widget || !widget->isVisibleTo(&window) || !widget->isEnabledTo(&window) ||
-            !(widget->focusPolicy() & Qt::TabFocus)) {
-            continue;
-        }
-        if (auto* list = qobject_cast<QComboBox*>(widget); list && list->count() == 0) continue;
-        return widget;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 // The first control in use gets the keyboard, with its focus frame drawn at once so that the player sees where the
 // keys go.
@@ -715,6 +726,7 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     // Qt's modal loop keeps delivering the clock's timer, so the game's timers go on ticking meanwhile.
     int answer = box.exec();
     std::erase(openBoxes_, QPointer<QMessageBox>(&box));
+    keyboardGone_ = true;
     if (!yesNo) return rt::MsgResult::Ok;
     return answer == QMessageBox::Yes ? rt::MsgResult::Yes : rt::MsgResult::No;
 }

@@ -165,6 +165,7 @@ private:
     bool quitting_ = false;
     // Windows that opened while a popup (an open menu or list) had the keyboard: they take it once it closes.
     std::vector<QPointer<FormWindow>> focusAfterPopup_;
+    bool keyboardGone_ = false;  // the window with the keyboard went since the last sync
     bool paused_ = false;
     bool pausedByMinimise_ = false;
     int64_t pausedAt_ = 0;     // the real clock's reading when the pause began
