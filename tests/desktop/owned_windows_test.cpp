@@ -197,8 +197,9 @@ TEST_F(OwnedWindowTest, AWindowAnsweredAsAWholeTakesTheKeyboardAndKeepsItWhenATu
     EXPECT_TRUE(window(owned).isVisible());
     EXPECT_EQ(QApplication::activeWindow(), &window(answered));
 
-    // Answered, it goes, and the keyboard goes back to the command window, not to the owner.
-    host.run([&] { answered.hide(); });
+    // Answered, it unloads itself (as the victory window does), and the keyboard goes back to the command window,
+    // not to the owner.
+    host.run([&] { answered.unload(); });
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &window(owned));
 }

@@ -208,15 +208,9 @@ void DesktopHost::sync() {
             keyboardTaken = true;
         }
     }
-    // The window with the keyboard went (the victory window or the question answered): the keyboard goes to the
-    // command window where it is open, not wherever the window manager puts it (mutter gives it to the owner).
+    // The window with the keyboard went and no open command window could take it at once (it opened later).
     if (std::exchange(keyboardGone_, false) && !keyboardTaken && !QApplication::activePopupWidget()) {
-        for (auto& [form, window] : windows_) {
-            if (window && window->isVisible() && !form->design().ownedBy.empty() && firstControlInUse(*window)) {
-                focusOnOpen(*window);
-                break;
-            }
-        }
+        if (FormWindow* next = openCommandWindow(nullptr)) focusOnOpen(*next);
     }
     for (ModalLoop& modal : modalLoops_) {
         if (!modal.form->shown()) modal.loop->quit();
@@ -228,13 +222,14 @@ void DesktopHost::syncWindow(rt::Form& form) {
     FormWindow* window = windowOf(form);
     if (window && (!form.loaded() || window->loadSequence() != form.loadSequence())) {
         // Unloaded, or unloaded and loaded again: the old widgets show a state that is gone.
+        if (window->isVisible() && window->isActiveWindow()) handKeyboardOnFrom(window);
         dropWindow(form);
         window = nullptr;
     }
     if (!form.shown()) {
         if (window && window->isVisible()) {
             rememberScreenOf(*window);
-            if (window->isActiveWindow()) keyboardGone_ = true;
+            if (window->isActiveWindow()) handKeyboardOnFrom(window);
             window->hide();
             releaseTimer_.start(kReleaseHiddenMs);
         } else if (!window && form.loaded() && !wayland()) {
@@ -331,6 +326,26 @@ bool DesktopHost::focusFirstControl(FormWindow& window) {
     window.setAttribute(Qt::WA_KeyboardFocusChange);
     widget->setFocus(Qt::ActiveWindowFocusReason);
     return true;
+}
+
+FormWindow* DesktopHost::openCommandWindow(const QWidget* besides) const {
+    for (auto& [form, window] : windows_) {
+        if (window && window != besides && window->isVisible() && !form->design().ownedBy.empty() &&
+            firstControlInUse(*window)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The window with the keyboard goes (the victory window or the question answered): the keyboard goes to the command
+// window where it is open, not wherever the window manager puts it (mutter gives it to the owner). It is asked for
+// before the going window is unmapped: once the window manager has given the keyboard away itself, it refuses the
+// game's request as older than its own choice.
+void DesktopHost::handKeyboardOnFrom(const QWidget* going) {
+    if (QApplication::activePopupWidget()) return;
+    if (FormWindow* next = openCommandWindow(going)) focusOnOpen(*next);
+    else keyboardGone_ = true;
 }
 
 bool DesktopHost::keyboardKeptFrom(FormWindow& opening) const {
@@ -724,9 +739,9 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
         });
     }
     // Qt's modal loop keeps delivering the clock's timer, so the game's timers go on ticking meanwhile.
+    connect(&box, &QMessageBox::buttonClicked, this, [this, &box] { handKeyboardOnFrom(&box); });
     int answer = box.exec();
     std::erase(openBoxes_, QPointer<QMessageBox>(&box));
-    keyboardGone_ = true;
     if (!yesNo) return rt::MsgResult::Ok;
     return answer == QMessageBox::Yes ? rt::MsgResult::Yes : rt::MsgResult::No;
 }

@@ -103,6 +103,9 @@ private:
     // Whether the window the player is in keeps the keyboard when `opening` opens: a window that belongs to another
     // and is answered as a whole (the victory window, where Enter or a click goes on).
     bool keyboardKeptFrom(FormWindow& opening) const;
+    // The shown command window (one that belongs to another and has a list in use), other than `besides`.
+    FormWindow* openCommandWindow(const QWidget* besides) const;
+    void handKeyboardOnFrom(const QWidget* going);
     bool ownsOthers(const rt::Form& form) const;
     void showPaused();
     void pauseWithBattleWindow(FormWindow& window);
