@@ -261,7 +261,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
         // It is to take the keyboard: the window manager is told it comes from the player's last input. Unless the
         // player is answering a window that waits for them (the victory window), which keeps the keyboard: the
         // command window of a turn that comes after a victory opens behind it.
-        QWidget* keeper = keyboardKeptFrom(*window) ? QApplication::activeWindow() : nullptr;
+        FormWindow* keeper = waitingWindow(*window);
         window->setAttribute(Qt::WA_ShowWithoutActivating, keeper != nullptr);
         window->winId();
         if (!keeper) x11::stampUserTime(*window->windowHandle());
@@ -348,10 +348,16 @@ void DesktopHost::handKeyboardOnFrom(const QWidget* going) {
     else keyboardGone_ = true;
 }
 
-bool DesktopHost::keyboardKeptFrom(FormWindow& opening) const {
-    auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow());
-    return active && active != &opening && active->isVisible() && !active->form().design().ownedBy.empty() &&
-           !firstControlInUse(*active);
+FormWindow* DesktopHost::waitingWindow(const FormWindow& opening) const {
+    // Whether or not the window system has given it the keyboard yet: the victory window and the ally's turn may
+    // open in two syncs a few milliseconds apart.
+    for (auto& [form, window] : windows_) {
+        if (window && window != &opening && window->isVisible() && !form->design().ownedBy.empty() &&
+            !firstControlInUse(*window)) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 bool DesktopHost::ownsOthers(const rt::Form& form) const {

@@ -100,9 +100,9 @@ private:
     void keepWithOwner(FormWindow& window);
     void focusOnOpen(FormWindow& window);
     bool focusFirstControl(FormWindow& window);
-    // Whether the window the player is in keeps the keyboard when `opening` opens: a window that belongs to another
-    // and is answered as a whole (the victory window, where Enter or a click goes on).
-    bool keyboardKeptFrom(FormWindow& opening) const;
+    // A shown window that keeps the keyboard when `opening` opens: one that belongs to another and is answered as a
+    // whole (the victory window, where Enter or a click goes on).
+    FormWindow* waitingWindow(const FormWindow& opening) const;
     // The shown command window (one that belongs to another and has a list in use), other than `besides`.
     FormWindow* openCommandWindow(const QWidget* besides) const;
     void handKeyboardOnFrom(const QWidget* going);
