@@ -64,6 +64,8 @@ constexpr int kLargestScale = 16;
 // How long a window stays hidden before it gives back its native window, backing store and background: until
 // the event that hid it is done (it may be that window's own event).
 constexpr int kReleaseHiddenMs = 0;
+// How long after handing the keyboard on the game looks whether the window manager has taken it elsewhere.
+constexpr int kKeyboardSettleMs = 250;
 
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 bool wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -264,7 +266,10 @@ void DesktopHost::syncWindow(rt::Form& form) {
         FormWindow* keeper = waitingWindow(*window);
         window->setAttribute(Qt::WA_ShowWithoutActivating, keeper != nullptr);
         window->winId();
+        // Qt's window reads the widget's attribute only when it is made, and the command window is made ahead.
+        window->windowHandle()->setProperty("_q_showWithoutActivating", keeper != nullptr);
         if (!keeper) x11::stampUserTime(*window->windowHandle());
+        else x11::forgetUserTime(*window->windowHandle());
         window->show();
         if (keeper) {
             // The offscreen platform activates every window it shows.
@@ -344,8 +349,24 @@ FormWindow* DesktopHost::openCommandWindow(const QWidget* besides) const {
 // game's request as older than its own choice.
 void DesktopHost::handKeyboardOnFrom(const QWidget* going) {
     if (QApplication::activePopupWidget()) return;
-    if (FormWindow* next = openCommandWindow(going)) focusOnOpen(*next);
-    else keyboardGone_ = true;
+    FormWindow* next = openCommandWindow(going);
+    if (!next) {
+        keyboardGone_ = true;
+        return;
+    }
+    focusOnOpen(*next);
+    // Some window managers (xfwm4) give the keyboard to the owner once the going window is unmapped, whatever the
+    // game asked: the game then moves it from the owner to the command window itself, as a program may between its
+    // own windows.
+    QTimer::singleShot(kKeyboardSettleMs, this, [this, next = QPointer<FormWindow>(next)] {
+                           if (!next || !next->isVisible() || next->isActiveWindow() ||
+                               QApplication::activePopupWidget() ||
+                               QApplication::activeWindow() != ownerWindowOf(next->form())) {
+                               return;
+                           }
+                           x11::moveFocusTo(*next->windowHandle());
+                           focusOnOpen(*next);
+                       });
 }
 
 FormWindow* DesktopHost::waitingWindow(const FormWindow& opening) const {

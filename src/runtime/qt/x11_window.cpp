@@ -82,6 +82,8 @@ std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_a
 }
 
 uint32_t lastInput = 0;
+// The input time each window was last stamped with.
+QHash<xcb_window_t, uint32_t> stampedTimes;
 
 // X server times wrap around; a time is later than another when it lies less than half the range after it.
 bool later(uint32_t time, uint32_t than) { return than == 0 || static_cast<int32_t>(time - than) > 0; }
@@ -192,9 +194,9 @@ void stampUserTime(QWindow& window) {
     // Only a window manager that follows user times reads them.
     if (!c || lastInput == 0 || !supports(c, atom(c, "_NET_WM_USER_TIME"))) return;
     auto id = static_cast<xcb_window_t>(window.winId());
-    // A window stamped with this input's time already has it, or a later one Qt wrote since.
-    static QHash<xcb_window_t, uint32_t> stamped;
-    if (auto it = stamped.constFind(id); it != stamped.constEnd() && !later(lastInput, *it)) return;
+    // A window stamped with this input's time already has it, or a later one Qt wrote since (unless the host says
+    // it was shown without activation, when Qt writes 0).
+    if (auto it = stampedTimes.constFind(id); it != stampedTimes.constEnd() && !later(lastInput, *it)) return;
     // Both questions go out together: the window's own user time is the answer unless it has a user time window.
     xcb_atom_t userTime = atom(c, "_NET_WM_USER_TIME");
     xcb_get_property_cookie_t askedWindow =
@@ -207,11 +209,22 @@ void stampUserTime(QWindow& window) {
         target = timeWindow[0];
         current = property32(c, target, userTime, XCB_ATOM_CARDINAL, 1);
     }
-    stamped.insert(id, lastInput);
+    stampedTimes.insert(id, lastInput);
     if (!current.empty() && !later(lastInput, current[0])) return;  // it has this input's time already, or a later one
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, target, atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1,
                         &lastInput);
     xcb_flush(c);
+}
+
+void moveFocusTo(QWindow& window) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+void forgetUserTime(QWindow& window) {
+    if (window.handle()) stampedTimes.remove(static_cast<xcb_window_t>(window.winId()));
 }
 
 std::optional<QMargins> requestFrameExtents(QWindow& window) {
@@ -250,6 +263,8 @@ void followUserInput() {}
 uint32_t lastUserInputTime() { return 0; }
 bool framed(const QWindow&) { return true; }
 void stampUserTime(QWindow&) {}
+void forgetUserTime(QWindow&) {}
+void moveFocusTo(QWindow&) {}
 std::optional<QMargins> requestFrameExtents(QWindow&) { return std::nullopt; }
 
 #endif

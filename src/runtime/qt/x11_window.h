@@ -30,6 +30,13 @@ bool framed(const QWindow& window);
 // window's, so a window that is to take the keyboard is stamped before it is mapped and before it asks for it.
 void stampUserTime(QWindow& window);
 
+// Moves the keyboard to `window` from another of the game's windows that has it, as a program may among its own
+// windows: for a window manager that has refused to do it when asked.
+void moveFocusTo(QWindow& window);
+
+// Forgets that `window` was stamped: Qt has written another user time (0, for a window shown without activation).
+void forgetUserTime(QWindow& window);
+
 // The frame the window manager puts around `window`, asked before the window is mapped where the window manager
 // offers it (_NET_REQUEST_FRAME_EXTENTS) and read from the window's _NET_FRAME_EXTENTS; nothing where the window
 // manager does not offer it or does not answer within a short wait.
