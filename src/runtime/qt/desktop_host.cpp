@@ -212,7 +212,7 @@ void DesktopHost::sync() {
     }
     // The window with the keyboard went and no open command window could take it at once (it opened later).
     if (std::exchange(keyboardGone_, false) && !keyboardTaken && !QApplication::activePopupWidget()) {
-        if (FormWindow* next = openCommandWindow(nullptr)) focusOnOpen(*next);
+        if (FormWindow* next = shownOwnedWindow(nullptr, true)) focusOnOpen(*next);
     }
     for (ModalLoop& modal : modalLoops_) {
         if (!modal.form->shown()) modal.loop->quit();
@@ -263,7 +263,9 @@ void DesktopHost::syncWindow(rt::Form& form) {
         // It is to take the keyboard: the window manager is told it comes from the player's last input. Unless the
         // player is answering a window that waits for them (the victory window), which keeps the keyboard: the
         // command window of a turn that comes after a victory opens behind it.
-        FormWindow* keeper = waitingWindow(*window);
+        // Whether or not the window system has given it the keyboard yet: the victory window and the ally's turn
+        // may open in two syncs a few milliseconds apart.
+        FormWindow* keeper = shownOwnedWindow(window, false);
         window->setAttribute(Qt::WA_ShowWithoutActivating, keeper != nullptr);
         window->winId();
         // Qt's window reads the widget's attribute only when it is made, and the command window is made ahead.
@@ -333,10 +335,10 @@ bool DesktopHost::focusFirstControl(FormWindow& window) {
     return true;
 }
 
-FormWindow* DesktopHost::openCommandWindow(const QWidget* besides) const {
+FormWindow* DesktopHost::shownOwnedWindow(const QWidget* besides, bool withListInUse) const {
     for (auto& [form, window] : windows_) {
         if (window && window != besides && window->isVisible() && !form->design().ownedBy.empty() &&
-            firstControlInUse(*window)) {
+            (firstControlInUse(*window) != nullptr) == withListInUse) {
             return window;
         }
     }
@@ -349,7 +351,7 @@ FormWindow* DesktopHost::openCommandWindow(const QWidget* besides) const {
 // game's request as older than its own choice.
 void DesktopHost::handKeyboardOnFrom(const QWidget* going) {
     if (QApplication::activePopupWidget()) return;
-    FormWindow* next = openCommandWindow(going);
+    FormWindow* next = shownOwnedWindow(going, true);
     if (!next) {
         keyboardGone_ = true;
         return;
@@ -359,26 +361,13 @@ void DesktopHost::handKeyboardOnFrom(const QWidget* going) {
     // game asked: the game then moves it from the owner to the command window itself, as a program may between its
     // own windows.
     QTimer::singleShot(kKeyboardSettleMs, this, [this, next = QPointer<FormWindow>(next)] {
-                           if (!next || !next->isVisible() || next->isActiveWindow() ||
-                               QApplication::activePopupWidget() ||
-                               QApplication::activeWindow() != ownerWindowOf(next->form())) {
-                               return;
-                           }
-                           x11::moveFocusTo(*next->windowHandle());
-                           focusOnOpen(*next);
-                       });
-}
-
-FormWindow* DesktopHost::waitingWindow(const FormWindow& opening) const {
-    // Whether or not the window system has given it the keyboard yet: the victory window and the ally's turn may
-    // open in two syncs a few milliseconds apart.
-    for (auto& [form, window] : windows_) {
-        if (window && window != &opening && window->isVisible() && !form->design().ownedBy.empty() &&
-            !firstControlInUse(*window)) {
-            return window;
+        if (!next || !next->isVisible() || next->isActiveWindow() || QApplication::activePopupWidget() ||
+            QApplication::activeWindow() != ownerWindowOf(next->form())) {
+            return;
         }
-    }
-    return nullptr;
+        x11::moveFocusTo(*next->windowHandle());
+        focusOnOpen(*next);
+    });
 }
 
 bool DesktopHost::ownsOthers(const rt::Form& form) const {

@@ -100,11 +100,9 @@ private:
     void keepWithOwner(FormWindow& window);
     void focusOnOpen(FormWindow& window);
     bool focusFirstControl(FormWindow& window);
-    // A shown window that keeps the keyboard when `opening` opens: one that belongs to another and is answered as a
-    // whole (the victory window, where Enter or a click goes on).
-    FormWindow* waitingWindow(const FormWindow& opening) const;
-    // The shown command window (one that belongs to another and has a list in use), other than `besides`.
-    FormWindow* openCommandWindow(const QWidget* besides) const;
+    // A shown window that belongs to another, other than `besides`: with a list in use, the command window; without,
+    // a window answered as a whole (the victory window), which keeps the keyboard when another window opens.
+    FormWindow* shownOwnedWindow(const QWidget* besides, bool withListInUse) const;
     void handKeyboardOnFrom(const QWidget* going);
     bool ownsOthers(const rt::Form& form) const;
     void showPaused();

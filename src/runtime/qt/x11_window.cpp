@@ -150,9 +150,13 @@ public:
                 }
                 break;
             }
-            case XCB_DESTROY_NOTIFY:
-                framedWindows.remove(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            case XCB_DESTROY_NOTIFY: {
+                // Its number may be given to a new window, which has neither frame nor user time yet.
+                xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+                framedWindows.remove(gone);
+                stampedTimes.remove(gone);
                 break;
+            }
             default: break;
         }
         if (time != 0 && later(time, lastInput)) lastInput = time;
