@@ -195,6 +195,7 @@ void DesktopHost::sync() {
         FormWindow* window = windowOf(control->form());
         if (window && window->loadSequence() == control->form().loadSequence()) window->syncControl(*control);
     }
+    placeAhead();
     // The control with the keyboard went out of use (the command window's lists change hands when the other member's
     // turn comes): the keyboard goes to the window's first control in use, not to whatever lies next.
     if (auto* window = focused ? dynamic_cast<FormWindow*>(focused->window()) : nullptr;
@@ -241,6 +242,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
             window = createWindow(form);
             window->winId();
             prepared_.insert(window);
+            unplaced_.insert(window);
         }
         return;
     }
@@ -273,6 +275,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
         if (!keeper) x11::stampUserTime(*window->windowHandle());
         else x11::forgetUserTime(*window->windowHandle());
         window->show();
+        x11::watchMapping(*window->windowHandle());
         if (keeper) {
             // The offscreen platform activates every window it shows.
             if (offscreen()) keeper->activateWindow();
@@ -321,7 +324,7 @@ void DesktopHost::focusOnOpen(FormWindow& window) {
         return;
     }
     if (window.windowHandle()) x11::stampUserTime(*window.windowHandle());
-    window.activateWindow();
+    if (!window.windowHandle() || !x11::activateWithoutManager(*window.windowHandle())) window.activateWindow();
     focusFirstControl(window);
 }
 
@@ -579,6 +582,7 @@ void DesktopHost::dropWindow(rt::Form& form) {
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
     prepared_.remove(it->second.data());
+    unplaced_.remove(it->second.data());
     if (FormWindow* window = it->second) {
         window->hide();
         window->deleteLater();  // it may be the window whose event is being handled right now
@@ -636,6 +640,25 @@ void DesktopHost::placeWindow(FormWindow& window) {
         case rt::StartPosition::CenterScreen:
             window.move(topLeftOn(area, area.center() - QPoint(size.width() / 2, size.height() / 2)));
             break;
+    }
+}
+
+// A window made ahead goes to its place beside its owner as soon as the owner shows: its first opening, in the
+// middle of a battle, then does not move it. A move is a wait for the X server, and Qt asks again about the frame
+// of a window that has moved (three more waits). Each opening still places it anew, beside the owner where it is then.
+void DesktopHost::placeAhead() {
+    for (auto it = unplaced_.begin(); it != unplaced_.end();) {
+        FormWindow* window = *it;
+        if (!prepared_.contains(window)) {
+            it = unplaced_.erase(it);
+        } else if (ownerWindowOf(window->form())) {
+            placeWindow(*window);
+            // Qt moves a hidden window's native window only when it shows it: moved now.
+            window->windowHandle()->setGeometry(window->geometry());
+            it = unplaced_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,17 @@ bool later(uint32_t time, uint32_t than) { return than == 0 || static_cast<int32
 // The windows a window manager has put in a frame (reparented away from the root window).
 QSet<xcb_window_t> framedWindows;
 
+// The game's windows the X server has mapped, and the one to take the keyboard once it is mapped.
+QSet<xcb_window_t> mappedWindows;
+xcb_window_t focusOnMap = XCB_WINDOW_NONE;
+// Windows shown and not mapped yet, with how many times they have been asked for again.
+QHash<xcb_window_t, int> awaitingMap;
+
+void setFocus(xcb_connection_t* c, xcb_window_t window) {
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 // What the window manager says it supports (_NET_SUPPORTED on the root window); read again once it changes.
 std::optional<std::vector<uint32_t>> supportedByManager;
 
@@ -150,11 +163,27 @@ public:
                 }
                 break;
             }
+            case XCB_MAP_NOTIFY: {
+                xcb_window_t mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+                mappedWindows.insert(mapped);
+                awaitingMap.remove(mapped);
+                if (mapped == focusOnMap) {
+                    focusOnMap = XCB_WINDOW_NONE;
+                    if (xcb_connection_t* c = connection()) setFocus(c, mapped);
+                }
+                break;
+            }
+            case XCB_UNMAP_NOTIFY:
+                mappedWindows.remove(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+                break;
             case XCB_DESTROY_NOTIFY: {
                 // Its number may be given to a new window, which has neither frame nor user time yet.
                 xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
                 framedWindows.remove(gone);
                 stampedTimes.remove(gone);
+                mappedWindows.remove(gone);
+                awaitingMap.remove(gone);
+                if (gone == focusOnMap) focusOnMap = XCB_WINDOW_NONE;
                 break;
             }
             default: break;
@@ -179,7 +208,7 @@ void followUserInput() {
     following = true;
     // Asked once here, so that opening a window in battle does not wait for the server to name them.
     internAtoms(c, {"_NET_WM_USER_TIME_WINDOW", "_NET_WM_USER_TIME", "_NET_REQUEST_FRAME_EXTENTS",
-                    "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
+                    "_NET_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW", "WM_STATE"});
     // Kept for the life of the program: Qt holds on to it until the application goes.
     static InputTimes* filter = new InputTimes(c);
     QCoreApplication::instance()->installNativeEventFilter(filter);
@@ -221,10 +250,51 @@ void stampUserTime(QWindow& window) {
 }
 
 void moveFocusTo(QWindow& window) {
+    if (xcb_connection_t* c = connection()) setFocus(c, static_cast<xcb_window_t>(window.winId()));
+}
+
+bool activateWithoutManager(QWindow& window) {
     xcb_connection_t* c = connection();
-    if (!c) return;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
-    xcb_flush(c);
+    if (!c || supports(c, atom(c, "_NET_ACTIVE_WINDOW"))) return false;
+    auto id = static_cast<xcb_window_t>(window.winId());
+    // The server refuses the keyboard to a window that is not mapped yet: it is asked once it is.
+    if (mappedWindows.contains(id)) setFocus(c, id);
+    else focusOnMap = id;
+    return true;
+}
+
+namespace {
+
+// How long a shown window may wait to be mapped before it is asked for again, and how many times it is.
+constexpr int kMapWaitMs = 2000;
+constexpr int kMapAgainTimes = 3;
+
+void checkMapped(QPointer<QWindow> window, xcb_window_t id) {
+    QTimer::singleShot(kMapWaitMs, qGuiApp, [window, id] {
+        auto it = awaitingMap.find(id);
+        if (it == awaitingMap.end()) return;  // mapped
+        xcb_connection_t* c = connection();
+        // Hidden again, or taken in hand by the window manager (it gave the window a WM_STATE), which may keep it
+        // unmapped on purpose (minimised, on another desktop): left as it is.
+        if (!c || !window || !window->isVisible() || window->winId() != id || ++*it > kMapAgainTimes ||
+            !property32(c, id, atom(c, "WM_STATE"), atom(c, "WM_STATE"), 2).empty()) {
+            awaitingMap.erase(it);
+            return;
+        }
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        checkMapped(window, id);
+    });
+}
+
+}  // namespace
+
+void watchMapping(QWindow& window) {
+    if (!connection()) return;
+    auto id = static_cast<xcb_window_t>(window.winId());
+    if (mappedWindows.contains(id)) return;
+    awaitingMap.insert(id, 0);
+    checkMapped(&window, id);
 }
 
 void forgetUserTime(QWindow& window) {
@@ -266,6 +336,8 @@ bool active() { return false; }
 void followUserInput() {}
 uint32_t lastUserInputTime() { return 0; }
 bool framed(const QWindow&) { return true; }
+bool activateWithoutManager(QWindow&) { return false; }
+void watchMapping(QWindow&) {}
 void stampUserTime(QWindow&) {}
 void forgetUserTime(QWindow&) {}
 void moveFocusTo(QWindow&) {}

@@ -34,6 +34,18 @@ void stampUserTime(QWindow& window);
 // windows: for a window manager that has refused to do it when asked.
 void moveFocusTo(QWindow& window);
 
+// Gives `window` the keyboard where no window manager is asked for it (none offers _NET_ACTIVE_WINDOW, as when none
+// runs), as Qt would then: the X server is asked once the window is mapped, but without the wait for the server that
+// Qt adds after asking. Answers false where the caller is to ask Qt instead (a window manager is asked, or the
+// windows do not go through an X server).
+bool activateWithoutManager(QWindow& window);
+
+// Sees that `window`, just shown, gets mapped: a window manager that is starting up at the same moment as the game
+// (both started with the desktop session) may let the request to map it go unanswered, and the window would never
+// appear. Where it is still not mapped after a while and no window manager has taken it in hand, it is asked for
+// again, a few times.
+void watchMapping(QWindow& window);
+
 // Forgets that `window` was stamped: Qt has written another user time (0, for a window shown without activation).
 void forgetUserTime(QWindow& window);
 
