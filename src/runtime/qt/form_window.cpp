@@ -458,10 +458,12 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
         p.drawPixmap(source.topLeft(), pixmap, source);
         return;
     }
-    // Scaled in bands of fewer than 32768 drawn pixels: Qt hands a larger scaled copy to its thread pool and waits
-    // for it, which wakes several threads for work that takes microseconds.
+    // Scaled in bands of fewer than 32768 drawn pixels and 96 drawn lines: Qt hands a larger scaled copy (by
+    // pixels, or by lines where it blends line by line) to its thread pool and waits for it, which wakes several
+    // threads for work that takes microseconds.
     constexpr int kLargestBand = 32767;
-    int rows = std::max(1, kLargestBand / (source.width() * scale * scale));
+    constexpr int kMostLines = 95;
+    int rows = std::max(1, std::min(kLargestBand / (source.width() * scale * scale), kMostLines / scale));
     for (int top = source.top(); top <= source.bottom(); top += rows) {
         QRect band(source.left(), top, source.width(), std::min(rows, source.bottom() + 1 - top));
         p.drawPixmap(QRect(band.topLeft() * scale, band.size() * scale), pixmap, band);

@@ -8,6 +8,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
 #include <QPointer>
@@ -96,8 +97,21 @@ QSet<xcb_window_t> framedWindows;
 // The game's windows the X server has mapped, and the one to take the keyboard once it is mapped.
 QSet<xcb_window_t> mappedWindows;
 xcb_window_t focusOnMap = XCB_WINDOW_NONE;
-// Windows shown and not mapped yet, with how many times they have been asked for again.
-QHash<xcb_window_t, int> awaitingMap;
+// Windows shown and not mapped yet: how many times each has been asked for again, and when it is looked at next.
+// One timer looks at them, and it stops once the last is mapped, so that windows mapped at once (nearly always)
+// cost no wake-up.
+struct AwaitedMap {
+    QPointer<QWindow> window;
+    int askedAgain = 0;
+    QDeadlineTimer due;
+};
+QHash<xcb_window_t, AwaitedMap> awaitingMap;
+QTimer* mapCheck = nullptr;
+
+void stopAwaitingMap(xcb_window_t window) {
+    awaitingMap.remove(window);
+    if (awaitingMap.isEmpty() && mapCheck) mapCheck->stop();
+}
 
 void setFocus(xcb_connection_t* c, xcb_window_t window) {
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
@@ -166,7 +180,7 @@ public:
             case XCB_MAP_NOTIFY: {
                 xcb_window_t mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
                 mappedWindows.insert(mapped);
-                awaitingMap.remove(mapped);
+                stopAwaitingMap(mapped);
                 if (mapped == focusOnMap) {
                     focusOnMap = XCB_WINDOW_NONE;
                     if (xcb_connection_t* c = connection()) setFocus(c, mapped);
@@ -182,7 +196,7 @@ public:
                 framedWindows.remove(gone);
                 stampedTimes.remove(gone);
                 mappedWindows.remove(gone);
-                awaitingMap.remove(gone);
+                stopAwaitingMap(gone);
                 if (gone == focusOnMap) focusOnMap = XCB_WINDOW_NONE;
                 break;
             }
@@ -269,22 +283,43 @@ namespace {
 constexpr int kMapWaitMs = 2000;
 constexpr int kMapAgainTimes = 3;
 
-void checkMapped(QPointer<QWindow> window, xcb_window_t id) {
-    QTimer::singleShot(kMapWaitMs, qGuiApp, [window, id] {
-        auto it = awaitingMap.find(id);
-        if (it == awaitingMap.end()) return;  // mapped
-        xcb_connection_t* c = connection();
+void checkMapped();
+
+void armMapCheck() {
+    if (awaitingMap.isEmpty()) return;
+    qint64 soonest = kMapWaitMs;
+    for (const AwaitedMap& awaited : std::as_const(awaitingMap)) soonest = std::min(soonest, awaited.due.remainingTime());
+    if (!mapCheck) {
+        mapCheck = new QTimer(qGuiApp);
+        mapCheck->setSingleShot(true);
+        QObject::connect(mapCheck, &QTimer::timeout, qGuiApp, [] { checkMapped(); });
+    }
+    mapCheck->start(static_cast<int>(std::max<qint64>(0, soonest)));
+}
+
+void checkMapped() {
+    xcb_connection_t* c = connection();
+    for (auto it = awaitingMap.begin(); it != awaitingMap.end();) {
+        if (!it->due.hasExpired()) {
+            ++it;
+            continue;
+        }
+        QWindow* window = it->window;
         // Hidden again, or taken in hand by the window manager (it gave the window a WM_STATE), which may keep it
         // unmapped on purpose (minimised, on another desktop): left as it is.
-        if (!c || !window || !window->isVisible() || window->winId() != id || ++*it > kMapAgainTimes ||
-            !property32(c, id, atom(c, "WM_STATE"), atom(c, "WM_STATE"), 2).empty()) {
-            awaitingMap.erase(it);
-            return;
+        if (!c || !window || !window->isVisible() || window->winId() != it.key() ||
+            it->askedAgain >= kMapAgainTimes ||
+            !property32(c, it.key(), atom(c, "WM_STATE"), atom(c, "WM_STATE"), 2).empty()) {
+            it = awaitingMap.erase(it);
+            continue;
         }
-        xcb_map_window(c, id);
-        xcb_flush(c);
-        checkMapped(window, id);
-    });
+        xcb_map_window(c, it.key());
+        ++it->askedAgain;
+        it->due = QDeadlineTimer(kMapWaitMs);
+        ++it;
+    }
+    if (c) xcb_flush(c);
+    armMapCheck();
 }
 
 }  // namespace
@@ -293,8 +328,8 @@ void watchMapping(QWindow& window) {
     if (!connection()) return;
     auto id = static_cast<xcb_window_t>(window.winId());
     if (mappedWindows.contains(id)) return;
-    awaitingMap.insert(id, 0);
-    checkMapped(&window, id);
+    awaitingMap.insert(id, AwaitedMap{&window, 0, QDeadlineTimer(kMapWaitMs)});
+    armMapCheck();
 }
 
 void forgetUserTime(QWindow& window) {
