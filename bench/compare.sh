@@ -93,15 +93,6 @@ time_to_map() {  # time_to_map PROGRAM ARGS...
     kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
     awk -v s="$start" 'NR == 1 { printf "%.1f\n", ($1 - s) / 1000 }' "$work/mapped"
 }
-wait_window() {  # wait_window TITLE: the id of a visible window with exactly that title
-    local id
-    for _ in $(seq 400); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
 
 # One battle run: starts the bare window and the label (and with music the fluidsynth command), then the game at
 # SCALE, clicks "Battle", lets it settle and measures over the run's seconds. Appends "gameCpu bareCpu gameWake
@@ -121,7 +112,7 @@ battle_run() {  # battle_run SCALE MUSIC(0|1) OUT
     VALDORIA_SCALE=$scale "$game" >/dev/null 2>&1 &
     gamePid=$!
     running+=($gamePid)
-    title=$(wait_window "Valdoria RPG")
+    title=$(session_wait_window "Valdoria RPG")
     eval "$(xdotool getwindowgeometry --shell "$title")"
     # "Battle" sits at 2880..4215 x 3400..3775 twips in the title window (15 twips a pixel at scale 1).
     xdotool mousemove $((X + 237 * scale)) $((Y + 239 * scale)) click 1

@@ -3,6 +3,8 @@
 #   session_start_x WIDTHxHEIGHT         sets DISPLAY
 #   session_start_sound DIR              sets PULSE_SERVER and PULSE_RUNTIME_PATH; the sink is named "valdoria"
 #   session_stop                         ends both (also on EXIT when session_trap was called)
+#   session_wait_window TITLE [NOT_ID]   prints the id of a visible window with exactly that title (other than
+#                                        NOT_ID) once there is one, within 20 s
 # Each returns non-zero when it cannot start its server.
 # shellcheck shell=bash
 
@@ -48,6 +50,16 @@ session_start_sound() {  # session_start_sound DIR
     session_pids+=($!)
     for _ in $(seq 100); do
         pactl info >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+session_wait_window() {  # session_wait_window TITLE [NOT_ID]
+    local id
+    for _ in $(seq 400); do  # 20 s: a loaded machine starts the first program slowly
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
     done
     return 1

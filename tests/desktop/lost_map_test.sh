@@ -27,28 +27,19 @@ session_pids+=($!)
 for _ in $(seq 100); do grep -qx ready "$work/wm.out" && break; sleep 0.05; done
 grep -qx ready "$work/wm.out" || { echo "FAIL: the window manager did not start"; cat "$work/wm.out"; exit 1; }
 
-wait_window() {  # wait_window TITLE [NOT_ID]: prints the id of a visible window with exactly that title
-    local id
-    for _ in $(seq 300); do  # 15 s
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
 failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 VALDORIA_SCALE=1 "$game" >"$work/game.out" 2>"$work/game.err" &
 pid=$!
-if title=$(wait_window "Valdoria RPG"); then
+if title=$(session_wait_window "Valdoria RPG"); then
     echo "ok: the title window appears"
     eval "$(xdotool getwindowgeometry --shell "$title")"
     # "Battle" sits at 2880..4215 x 3400..3775 twips in the title window (15 twips a pixel at scale 1).
     xdotool mousemove $((X + 237)) $((Y + 239)) click 1
-    if wait_window "Valdoria RPG" "$title" >/dev/null; then echo "ok: the battle window appears"
+    if session_wait_window "Valdoria RPG" "$title" >/dev/null; then echo "ok: the battle window appears"
     else fail "the battle window never appeared"; fi
-    if wait_window "Attacks" >/dev/null; then echo "ok: the command window appears at the first turn"
+    if session_wait_window "Attacks" >/dev/null; then echo "ok: the command window appears at the first turn"
     else fail "the command window never appeared"; fi
 else
     fail "the title window never appeared"

@@ -73,19 +73,10 @@ sink_sounds_within() {  # a piece may open with a rest
     for _ in 1 2 3 4; do sink_sounds && return 0; done
     return 1
 }
-wait_window() {  # wait_window TITLE [NOT_ID]: prints the id of a visible window with exactly that title
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
 start_game() {  # start_game [VARIABLE=VALUE...]
     env "$@" "$game" >"$work/game.out" 2>"$work/game.err" &
     pid=$!
-    title=$(wait_window "Valdoria RPG") || { echo "FAIL: no title window"; exit 1; }
+    title=$(session_wait_window "Valdoria RPG") || { echo "FAIL: no title window"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$title")"
     titleX=$X titleY=$Y
 }
@@ -149,7 +140,7 @@ start_game
 wait_streams 1 10
 # "Battle" sits at 2880..4215 x 3400..3775 twips.
 xdotool mousemove $((titleX + 237)) $((titleY + 239)) click 1
-battle=$(wait_window "Valdoria RPG" "$title") || { echo "FAIL: no battle window"; exit 1; }
+battle=$(session_wait_window "Valdoria RPG" "$title") || { echo "FAIL: no battle window"; exit 1; }
 check "the battle music plays" wait_streams 1 5
 xdotool windowactivate --sync "$battle" 2>/dev/null || xdotool windowfocus --sync "$battle"
 menu() {  # menu KEYS...: opens a menu of the battle window with its Alt key and works it with the keys

@@ -12,6 +12,9 @@ game=${1:?usage: screen_test.sh GAME}
 for tool in Xvfb Xephyr openbox xrandr xdotool xwininfo; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/desktop_session.sh
+. "$here/../../scripts/desktop_session.sh"  # for session_wait_window
 work=$(mktemp -d)
 pids=() pid=""
 cleanup() {
@@ -52,15 +55,6 @@ check() {  # check DESCRIPTION COMMAND...
     local what=$1; shift
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
-wait_window() {  # wait_window TITLE [NOT_ID]: prints the id of a visible window with exactly that title
-    local id
-    for _ in $(seq 400); do  # 20 s: a loaded machine starts the first program slowly
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${2:-none}" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
 size_of() { xwininfo -id "$1" | awk '/^  Width:/{w=$2} /^  Height:/{h=$2} END{print w "x" h}'; }
 # The frame of every visible game window lies inside the screen of WIDTHxHEIGHT.
 all_inside() {  # all_inside WIDTH HEIGHT
@@ -80,7 +74,7 @@ all_inside() {  # all_inside WIDTH HEIGHT
 start_game() {  # start_game [VARIABLE=VALUE...]
     env "$@" "$game" >"$work/game.out" 2>"$work/game.err" &
     pid=$!
-    title=$(wait_window "Valdoria RPG") || { echo "FAIL: no title window"; cat "$work/game.err"; xrandr; exit 1; }
+    title=$(session_wait_window "Valdoria RPG") || { echo "FAIL: no title window"; cat "$work/game.err"; xrandr; exit 1; }
     sleep 0.5
 }
 stop_game() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
@@ -101,15 +95,15 @@ start_game
 eval "$(xdotool getwindowgeometry --shell "$title")"
 # "Battle" sits at 2880..4215 x 3400..3775 twips: at scale 2, 15 twips are 2 pixels.
 xdotool mousemove $((X + 2 * 237)) $((Y + 2 * 239)) click 1
-battle=$(wait_window "Valdoria RPG" "$title") || { echo "FAIL: no battle window"; exit 1; }
+battle=$(session_wait_window "Valdoria RPG" "$title") || { echo "FAIL: no battle window"; exit 1; }
 check "the battle window at scale 2" test "$(size_of "$battle")" = "954x1036"
 xrandr -s 1024x768 2>/dev/null || xrandr --fb 1024x768
 sleep 2
-battle=$(wait_window "Valdoria RPG") || { echo "FAIL: no battle window after the change"; exit 1; }
+battle=$(session_wait_window "Valdoria RPG") || { echo "FAIL: no battle window after the change"; exit 1; }
 check "the battle window at scale 1 after the screen shrank" test "$(size_of "$battle")" = "477x518"
 check "every window lies on the 1024 x 768 screen" all_inside 1024 768
 # The command window opens on the smaller screen when a turn comes.
-attacks=$(wait_window "Attacks") && check "the command window lies on the screen" all_inside 1024 768
+attacks=$(session_wait_window "Attacks") && check "the command window lies on the screen" all_inside 1024 768
 check "the game lives on" kill -0 "$pid"
 stop_game
 check "nothing printed" test ! -s "$work/game.err"

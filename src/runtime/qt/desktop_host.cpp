@@ -195,7 +195,6 @@ void DesktopHost::sync() {
         FormWindow* window = windowOf(control->form());
         if (window && window->loadSequence() == control->form().loadSequence()) window->syncControl(*control);
     }
-    placeAhead();
     // The control with the keyboard went out of use (the command window's lists change hands when the other member's
     // turn comes): the keyboard goes to the window's first control in use, not to whatever lies next.
     if (auto* window = focused ? dynamic_cast<FormWindow*>(focused->window()) : nullptr;
@@ -242,7 +241,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
             window = createWindow(form);
             window->winId();
             prepared_.insert(window);
-            unplaced_.insert(window);
+            placeAhead(*window);
         }
         return;
     }
@@ -276,6 +275,7 @@ void DesktopHost::syncWindow(rt::Form& form) {
         else x11::forgetUserTime(*window->windowHandle());
         window->show();
         x11::watchMapping(*window->windowHandle());
+        for (FormWindow* made : std::as_const(prepared_)) placeAhead(*made);
         if (keeper) {
             // The offscreen platform activates every window it shows.
             if (offscreen()) keeper->activateWindow();
@@ -582,7 +582,6 @@ void DesktopHost::dropWindow(rt::Form& form) {
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
     prepared_.remove(it->second.data());
-    unplaced_.remove(it->second.data());
     if (FormWindow* window = it->second) {
         window->hide();
         window->deleteLater();  // it may be the window whose event is being handled right now
@@ -643,23 +642,15 @@ void DesktopHost::placeWindow(FormWindow& window) {
     }
 }
 
-// A window made ahead goes to its place beside its owner as soon as the owner shows: its first opening, in the
-// middle of a battle, then does not move it. A move is a wait for the X server, and Qt asks again about the frame
-// of a window that has moved (three more waits). Each opening still places it anew, beside the owner where it is then.
-void DesktopHost::placeAhead() {
-    for (auto it = unplaced_.begin(); it != unplaced_.end();) {
-        FormWindow* window = *it;
-        if (!prepared_.contains(window)) {
-            it = unplaced_.erase(it);
-        } else if (ownerWindowOf(window->form())) {
-            placeWindow(*window);
-            // Qt moves a hidden window's native window only when it shows it: moved now.
-            window->windowHandle()->setGeometry(window->geometry());
-            it = unplaced_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+// A window made ahead goes to its place beside its owner once the owner shows (when it is made, or when the owner
+// opens): its first opening, in the middle of a battle, then does not move it. A move is a wait for the X server, and
+// Qt asks again about the frame of a window that has moved (three more waits). Each opening still places it anew,
+// beside the owner where it is then.
+void DesktopHost::placeAhead(FormWindow& window) {
+    if (!ownerWindowOf(window.form())) return;
+    placeWindow(window);
+    // Qt moves a hidden window's native window only when it shows it: moved now.
+    window.windowHandle()->setGeometry(window.geometry());
 }
 
 void DesktopHost::armClock() {

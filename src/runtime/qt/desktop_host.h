@@ -95,7 +95,7 @@ private:
     FormWindow* createWindow(rt::Form& form);
     void dropWindow(rt::Form& form);
     void placeWindow(FormWindow& window);
-    void placeAhead();
+    void placeAhead(FormWindow& window);
     // The shown window a window belongs to (its design's owner, else the window it was shown modally over), if any.
     FormWindow* ownerWindowOf(const rt::Form& form) const;
     void keepWithOwner(FormWindow& window);
@@ -149,8 +149,6 @@ private:
     std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
     // Windows made for forms loaded hidden, not shown yet: they keep their native window until they first open.
     QSet<FormWindow*> prepared_;
-    // Those of them not yet placed beside their owner (see placeAhead).
-    QSet<FormWindow*> unplaced_;
     struct ModalLoop {
         rt::Form* form;
         QEventLoop* loop;
