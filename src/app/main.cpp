@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -15,7 +16,9 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
+#include "runtime/qt/screen_reader_bridge.h"
 #include "windows/game.h"
+#include "windows/screen_reader.h"
 #ifdef VALDORIA_HAVE_SOUND
 #include "sound/fluid_midi.h"
 #endif
@@ -176,6 +179,7 @@ int main(int argc, char** argv) {
         const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
         valdoria::Game game(host);
         host.attach(game.rt);
+        valdoria::qt::installScreenReader(host, game.rt, std::make_unique<valdoria::GameScreenReader>(game));
         valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
 #ifdef VALDORIA_HAVE_SOUND
         game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };

@@ -1,0 +1,144 @@
+#include "runtime/qt/screen_reader_bridge.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QApplication>
+#include <QWidget>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "runtime/form.h"
+#include "runtime/qt/accessible_controls.h"
+#include "runtime/qt/desktop_host.h"
+#include "runtime/qt/form_window.h"
+#include "runtime/runtime.h"
+
+namespace valdoria::qt {
+
+namespace {
+
+void send(QAccessibleEvent&& event) { QAccessible::updateAccessibility(&event); }
+
+// The game's news: one notification the reader speaks each time it shows, named with what it says.
+class NewsAccessible : public QAccessibleObject {
+public:
+    explicit NewsAccessible(QObject* object) : QAccessibleObject(object) {}
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? said : QString(); }
+    QString said;
+};
+
+// What a reader was last told of each drawn control that reads, to tell it what changed after each sync.
+class Announcer : public QObject {
+public:
+    Announcer(DesktopHost& host, rt::Runtime& runtime, std::unique_ptr<rt::ScreenReaderView> view)
+        : QObject(&host), host_(host), runtime_(runtime), view_(std::move(view)) {}
+    ~Announcer() override;
+
+    rt::ScreenReaderView& view() { return *view_; }
+    void afterSync();
+    void say(const QString& text);
+
+private:
+    struct Told {
+        std::string name;
+        bool present = false;
+        bool selected = false;
+    };
+    void compare(FormWindow& window);
+
+    DesktopHost& host_;
+    rt::Runtime& runtime_;
+    std::unique_ptr<rt::ScreenReaderView> view_;
+    std::unordered_map<const rt::Control*, Told> told_;
+    std::unordered_map<const rt::Form*, std::string> paneNames_;
+    QObject newsObject_;
+    NewsAccessible* news_ = nullptr;
+};
+
+Announcer* theAnnouncer = nullptr;
+
+Announcer::~Announcer() {
+    installAccessibleControls(nullptr);
+    if (theAnnouncer == this) theAnnouncer = nullptr;
+}
+
+void Announcer::afterSync() {
+    if (!QAccessible::isActive()) return;
+    for (rt::Form* form : runtime_.forms()) {
+        FormWindow* window = host_.windowOf(*form);
+        if (window && window->isVisible()) compare(*window);
+    }
+    QStringList said;
+    for (const std::string& line : view_->news()) said << QString::fromStdString(line);
+    if (!said.isEmpty()) say(said.join(QLatin1Char(' ')));
+}
+
+// A control's reading changed: its name (a caption it shows), whether it reads at all (a damage number while it
+// shows), whether it is the one chosen (the target).
+void Announcer::compare(FormWindow& window) {
+    for (rt::Control* control : window.form().controls()) {
+        QWidget* widget = drawnByHand(control->kind()) ? window.widgetOf(*control) : nullptr;
+        if (!widget) continue;
+        std::optional<rt::ReadOut> out = view_->readOut(*control);
+        Told now{out ? out->name : std::string(), out.has_value() && !widget->isHidden(), out && out->selected};
+        auto [entry, added] = told_.try_emplace(control, now);
+        if (added) continue;
+        Told before = std::exchange(entry->second, now);
+        if (now.present != before.present) {
+            send(QAccessibleEvent(widget, now.present ? QAccessible::ObjectShow : QAccessible::ObjectHide));
+        } else if (now.present && now.name != before.name) {
+            send(QAccessibleEvent(widget, QAccessible::NameChanged));
+        }
+        if (now.selected != before.selected) {
+            QAccessible::State changed;
+            changed.selected = true;
+            send(QAccessibleStateChangeEvent(widget, changed));
+        }
+    }
+    std::string pane = view_->paneName(window.form());
+    auto [entry, added] = paneNames_.try_emplace(&window.form(), pane);
+    if (!added && std::exchange(entry->second, pane) != pane) send(QAccessibleEvent(window.inside(), QAccessible::NameChanged));
+}
+
+void Announcer::say(const QString& text) {
+    if (!QAccessible::isActive() || text.isEmpty()) return;
+    if (!news_) {
+        news_ = new NewsAccessible(&newsObject_);
+        QAccessible::registerAccessibleInterface(news_);  // kept by Qt until the object goes
+    }
+    news_->said = text;
+    send(QAccessibleEvent(news_, QAccessible::NameChanged));
+    send(QAccessibleEvent(news_, QAccessible::ObjectShow));
+}
+
+}  // namespace
+
+void installScreenReader(DesktopHost& host, rt::Runtime& runtime, std::unique_ptr<rt::ScreenReaderView> view) {
+    delete theAnnouncer;
+    theAnnouncer = new Announcer(host, runtime, std::move(view));  // goes with the host
+    installAccessibleControls(&theAnnouncer->view());
+    host.afterSync = [] { theAnnouncer->afterSync(); };
+}
+
+void announce(const QString& text) {
+    if (theAnnouncer) theAnnouncer->say(text);
+}
+
+void announcePartyState() {
+    if (theAnnouncer && QAccessible::isActive()) theAnnouncer->say(QString::fromStdString(theAnnouncer->view().partyState()));
+}
+
+void screenReaderFocusMoved(QWidget* widget) {
+    if (widget && QAccessible::isActive()) send(QAccessibleEvent(widget, QAccessible::Focus));
+}
+
+int screenReaderObjectsMade() { return accessibleObjectsMade(); }
+
+}  // namespace valdoria::qt
