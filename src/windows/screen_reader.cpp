@@ -93,10 +93,11 @@ void GameScreenReader::addReadOuts() {
                                      {m.lblmon3N, m.imgmon3, m.lblmon3dam, m.optmon3},
                                      {m.lblmon4N, m.imgmon4, m.lblmon4dam, m.optmon4}}};
     // A combatant: its name aims at it, its picture stands for it, its damage number reads while it shows.
-    auto combatant = [this](rt::Label& name, rt::Image& picture, rt::Label& damage, rt::OptionButton& aim, int order) {
-        readOuts_[&name] = [&name, &aim, order] {
-            return ReadOut{.as = ReadAs::Button, .name = caption(name), .pressable = true, .selectable = true,
-                           .selected = aim.props().value, .order = order};
+    auto combatant = [this](rt::Label& name, rt::Image& picture, rt::Label& damage, rt::OptionButton& aim, int order,
+                            std::string who) {
+        readOuts_[&name] = [&name, &aim, order, who] {
+            return ReadOut{.as = ReadAs::Button, .name = caption(name), .description = who, .pressable = true,
+                           .selectable = true, .selected = aim.props().value, .order = order};
         };
         readOuts_[&picture] = [&name, order] { return ReadOut{.as = ReadAs::Picture, .name = caption(name), .order = order + 1}; };
         readOuts_[&damage] = [&name, &damage, order]() -> std::optional<ReadOut> {
@@ -106,10 +107,11 @@ void GameScreenReader::addReadOuts() {
         };
     };
     for (size_t i = 0; i < slots.size(); ++i) {
-        combatant(slots[i].name, slots[i].picture, slots[i].damage, slots[i].aim, 10 + 5 * static_cast<int>(i));
+        combatant(slots[i].name, slots[i].picture, slots[i].damage, slots[i].aim, 10 + 5 * static_cast<int>(i),
+                  "monster " + std::to_string(i + 1));
     }
-    combatant(m.lblUserName, m.imguser, m.lbluserdam, m.optzuser, 40);
-    combatant(m.lblallyname, m.imgally, m.lblallydam, m.optzally, 50);
+    combatant(m.lblUserName, m.imguser, m.lbluserdam, m.optzuser, 40, "the party's leader");
+    combatant(m.lblallyname, m.imgally, m.lblallydam, m.optzally, 50, "the party's ally");
     readOuts_[&m.lbluserlife] = [&m] {
         return text(lifeAndMagic(m.lbluserlife, m.lblUMaxLife, m.mbluserMP, m.mbluserMaxmp), 43);
     };
@@ -136,15 +138,18 @@ std::string GameScreenReader::paneName(const rt::Form& form) {
 
 std::string GameScreenReader::targetName() const {
     const FrmMain& m = game_.frmMain;
-    const std::array<std::pair<const rt::OptionButton*, const rt::Label*>, 6> aims{{{&m.optmon1, &m.lblmon1N},
-                                                                                    {&m.optmon2, &m.lblmon2N},
-                                                                                    {&m.optmon3, &m.lblmon3N},
-                                                                                    {&m.optmon4, &m.lblmon4N},
-                                                                                    {&m.optzuser, &m.lblUserName},
-                                                                                    {&m.optzally, &m.lblallyname}}};
-    for (auto [aim, name] : aims) {
-        if (aim->props().value) return caption(*name);
+    const std::array<const rt::Label*, 4> monsters{&m.lblmon1N, &m.lblmon2N, &m.lblmon3N, &m.lblmon4N};
+    const std::array<const rt::OptionButton*, 4> aims{&m.optmon1, &m.optmon2, &m.optmon3, &m.optmon4};
+    for (size_t i = 0; i < aims.size(); ++i) {
+        if (!aims[i]->props().value) continue;
+        // Two monsters of one kind: which of them.
+        bool twin = std::any_of(monsters.begin(), monsters.end(), [&](const rt::Label* other) {
+            return other != monsters[i] && shows(*other) && caption(*other) == caption(*monsters[i]);
+        });
+        return caption(*monsters[i]) + (twin ? ", monster " + std::to_string(i + 1) : "");
     }
+    if (m.optzuser.props().value) return caption(m.lblUserName);
+    if (m.optzally.props().value) return caption(m.lblallyname);
     return "none";
 }
 
@@ -171,7 +176,9 @@ std::vector<std::string> GameScreenReader::news() {
     if (!std::exchange(looked_, true) || !game_.frmMain.loaded()) return {};
     std::vector<std::string> said;
     if (now.status != before.status && !now.status.empty()) said.push_back(now.status);
-    if (now.monsters != before.monsters) {
+    bool risen = false;  // a fallen slot stands again: the next encounter, even of the same monsters
+    for (size_t i = 0; i < now.standing.size(); ++i) risen = risen || (now.standing[i] && !before.standing[i]);
+    if (now.monsters != before.monsters || risen) {
         std::vector<std::string> standing;
         for (size_t i = 0; i < now.monsters.size(); ++i) {
             if (now.standing[i]) standing.push_back(now.monsters[i]);

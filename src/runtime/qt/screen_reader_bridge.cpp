@@ -75,9 +75,14 @@ void Announcer::afterSync() {
         FormWindow* window = host_.windowOf(*form);
         if (window && window->isVisible()) compare(*window);
     }
-    QStringList said;
-    for (const std::string& line : view_->news()) said << QString::fromStdString(line);
-    if (!said.isEmpty()) say(said.join(QLatin1Char(' ')));
+    // One announcement for what one sync brought, sentence after sentence.
+    QString said;
+    for (const std::string& line : view_->news()) {
+        if (line.empty()) continue;
+        if (!said.isEmpty()) said += QString::fromLatin1(QByteArrayView("!.?").contains(said.back().toLatin1()) ? " " : ". ");
+        said += QString::fromStdString(line);
+    }
+    say(said);
 }
 
 // A control's reading changed: its name (a caption it shows), whether it reads at all (a damage number while it
