@@ -176,7 +176,7 @@ def info_window(app):
     check("Escape closes the info window", wait_for(lambda: window(app, "Valdoria RPG Info") is None, 10))
 
 
-Gdk_Escape, Gdk_Return, Gdk_F2 = 0xFF1B, 0xFF0D, 0xFFBF
+Gdk_Escape, Gdk_Return, Gdk_Down, Gdk_F2, Gdk_1 = 0xFF1B, 0xFF0D, 0xFF54, 0xFFBF, 0x31
 
 
 def party_row(board, member, life, magic):
@@ -199,9 +199,25 @@ def monsters(board):
     return [b for b in names if name(b) not in ("??????", "Soldier") and shown(b)]
 
 
+def by_keys():
+    return "--keys" in sys.argv
+
+
+def choose_battle_by_keys():
+    """Down lights the first usable choice, which a reader hears as the focus; Enter takes it."""
+    key(Gdk_Down)
+    lit = wait_for(lambda: focus[0] if focus[0] is not None and name(focus[0]) == "Battle" else None, 5)
+    check('Down moves the focus to "Battle", a button', lit is not None and role(lit) == Role.PUSH_BUTTON)
+    key(Gdk_Return)
+    return True
+
+
 def battle_window(app):
     started = time.time()
-    check('"Battle" is pressed by its name', press(find_one(app, Role.PUSH_BUTTON, "Battle")))
+    if by_keys():
+        choose_battle_by_keys()
+    else:
+        check('"Battle" is pressed by its name', press(find_one(app, Role.PUSH_BUTTON, "Battle")))
     board = wait_for(lambda: window(app, "Valdoria RPG") if find_one(app, Role.STATUS_BAR) else None)
     if not check("the battle window is found with its status line", board is not None):
         return None
@@ -215,7 +231,7 @@ def battle_window(app):
     check("the first monster is the target", len(foes) == 4 and states(foes[0]).contains(State.SELECTED))
     party_row(board, "??????", 300, 50)
     party_row(board, "Soldier", 150, 30)
-    check("pressing a monster's name aims at it (selected, and announced)", len(foes) == 4 and aim(board, foes[1])
+    check("aiming at a monster by its name's action (or its number key) selects it and is announced", len(foes) == 4 and aim(board, foes[1])
           and not states(foes[0]).contains(State.SELECTED))
     check("the new encounter is announced",
           wait_for(lambda: [t for t in news_since(started) if t.startswith("Monsters: ")], 5) is not None)
@@ -225,7 +241,11 @@ def battle_window(app):
 def aim(board, foe):
     moment = time.time()
     who = name(foe)
-    press(foe)
+    slot = re.search(r"\d", foe.get_description() or "")
+    if by_keys() and slot:
+        key(Gdk_1 + int(slot.group()) - 1)  # the monsters' numbers aim at them
+    else:
+        press(foe)
     said = wait_for(lambda: [t for t in news_since(moment) if re.search(rf"Target: {re.escape(who)}\b", t)], 5)
     return said is not None and states(foe).contains(State.SELECTED)
 
@@ -279,7 +299,10 @@ def victory_window(app, board):
     check("the victory is announced with its lines",
           any("You Won! Exp: " in t for t in news_since(0)))
     moment = time.time()
-    check("a line of the victory window is pressed", press(find_all(won, Role.LABEL)[0]))
+    if by_keys():
+        key(Gdk_Return)
+    else:
+        check("a line of the victory window is pressed", press(find_all(won, Role.LABEL)[0]))
     check("the victory window goes and a new encounter is announced",
           wait_for(lambda: window(app, "You Won!") is None
                    and [t for t in news_since(moment) if "Monsters: " in t], 10) is not None)

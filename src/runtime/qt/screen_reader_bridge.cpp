@@ -4,6 +4,7 @@
 #include <QAccessibleObject>
 #include <QApplication>
 #include <QWidget>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -58,8 +59,11 @@ private:
     std::unique_ptr<rt::ScreenReaderView> view_;
     std::unordered_map<const rt::Control*, Told> told_;
     std::unordered_map<const rt::Form*, std::string> paneNames_;
-    QObject newsObject_;
-    NewsAccessible* news_ = nullptr;
+    // A few notifications taken in turn: a reader that is still busy drops an older event of the object that sent
+    // a newer one, so two pieces of news in a row come from two objects.
+    std::array<QObject, 4> newsObjects_;
+    std::array<NewsAccessible*, 4> news_{};
+    size_t nextNews_ = 0;
 };
 
 Announcer* theAnnouncer = nullptr;
@@ -114,13 +118,15 @@ void Announcer::compare(FormWindow& window) {
 
 void Announcer::say(const QString& text) {
     if (!QAccessible::isActive() || text.isEmpty()) return;
-    if (!news_) {
-        news_ = new NewsAccessible(&newsObject_);
-        QAccessible::registerAccessibleInterface(news_);  // kept by Qt until the object goes
+    size_t at = std::exchange(nextNews_, (nextNews_ + 1) % news_.size());
+    NewsAccessible*& news = news_[at];
+    if (!news) {
+        news = new NewsAccessible(&newsObjects_[at]);
+        QAccessible::registerAccessibleInterface(news);  // kept by Qt until the object goes
     }
-    news_->said = text;
-    send(QAccessibleEvent(news_, QAccessible::NameChanged));
-    send(QAccessibleEvent(news_, QAccessible::ObjectShow));
+    news->said = text;
+    send(QAccessibleEvent(news, QAccessible::NameChanged));
+    send(QAccessibleEvent(news, QAccessible::ObjectShow));
 }
 
 }  // namespace
