@@ -80,6 +80,11 @@ void GameScreenReader::addReadOuts() {
         readOuts_[line] = [line] { return ReadOut{.as = ReadAs::Text, .name = caption(*line), .pressable = true}; };
     }
 
+    addBattleReadOuts();
+}
+
+// The battle window: the status line, each combatant's name, picture and damage number, the party's figures.
+void GameScreenReader::addBattleReadOuts() {
     FrmMain& m = game_.frmMain;
     readOuts_[&m.lblstatus] = [&m] { return ReadOut{.as = ReadAs::StatusBar, .name = caption(m.lblstatus)}; };
     struct Slot {
@@ -162,6 +167,16 @@ GameScreenReader::Seen GameScreenReader::look() const {
         now.standing[i] = shows(*names[i]);
         now.monsters[i] = caption(*names[i]);
     }
+    const std::array<std::pair<const rt::Label*, const rt::Label*>, 6> numbers{{{&m.lblmon1dam, &m.lblmon1N},
+                                                                                 {&m.lblmon2dam, &m.lblmon2N},
+                                                                                 {&m.lblmon3dam, &m.lblmon3N},
+                                                                                 {&m.lblmon4dam, &m.lblmon4N},
+                                                                                 {&m.lbluserdam, &m.lblUserName},
+                                                                                 {&m.lblallydam, &m.lblallyname}}};
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        now.damage[i] = shows(*numbers[i].first) ? caption(*numbers[i].first) : std::string();
+        now.hit[i] = caption(*numbers[i].second);
+    }
     now.target = targetName();
     now.turnShown = game_.frmAttack.shown();
     now.turnName = caption(game_.frmAttack.lblNAme);
@@ -176,6 +191,10 @@ std::vector<std::string> GameScreenReader::news() {
     if (!std::exchange(looked_, true) || !game_.frmMain.loaded()) return {};
     std::vector<std::string> said;
     if (now.status != before.status && !now.status.empty()) said.push_back(now.status);
+    // A damage number that comes up: who took how much (the monsters' hits on the party say nothing else).
+    for (size_t i = 0; i < now.damage.size(); ++i) {
+        if (!now.damage[i].empty() && now.damage[i] != before.damage[i]) said.push_back(now.hit[i] + " takes " + now.damage[i]);
+    }
     bool risen = false;  // a fallen slot stands again: the next encounter, even of the same monsters
     for (size_t i = 0; i < now.standing.size(); ++i) risen = risen || (now.standing[i] && !before.standing[i]);
     if (now.monsters != before.monsters || risen) {

@@ -29,6 +29,8 @@ private:
         std::string status;
         std::array<bool, 4> standing{};
         std::array<std::string, 4> monsters;
+        std::array<std::string, 6> damage;  // the four monsters', the user's and the ally's damage numbers
+        std::array<std::string, 6> hit;     // whom each one is on
         std::string target;
         bool turnShown = false;
         std::string turnName;
@@ -37,6 +39,7 @@ private:
     Seen look() const;
     std::string targetName() const;
     void addReadOuts();
+    void addBattleReadOuts();
 
     Game& game_;
     std::unordered_map<const rt::Control*, std::function<std::optional<rt::ReadOut>()>> readOuts_;

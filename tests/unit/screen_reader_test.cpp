@@ -93,8 +93,9 @@ TEST_F(ScreenReaderTest, WhatHappensIsNewsOnceInTheOrderAPlayerNeedsIt) {
     EXPECT_EQ(reader.news(), std::vector<std::string>{});
     m.lblstatus.setCaption("?????? attacks!");
     m.lblmon2hp.setCaption("-3");
+    m.lblmon2dam.setCaption("25");
     m.optmon2.setValue(true);
-    EXPECT_EQ(reader.news(), (std::vector<std::string>{"?????? attacks!", "Target: Halberk"}));
+    EXPECT_EQ(reader.news(), (std::vector<std::string>{"?????? attacks!", "Halberk takes 25", "Target: Halberk"}));
     advance(60);  // the watcher's tick: Halberk falls, and the target goes
     EXPECT_EQ(reader.news(), (std::vector<std::string>{"Halberk falls", "Target: none"}));
     advance(60);
