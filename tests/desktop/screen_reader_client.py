@@ -168,12 +168,12 @@ def title_window(app):
 
 def info_window(app):
     check('"Information" is pressed by its name', press(find_one(app, Role.PUSH_BUTTON, "Information")))
-    info = wait_for(lambda: window(app, "Valdoria RPG Info"))
-    if check("the info window is found by its title", info is not None):
+    info = wait_for(lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info"))
+    if check("the info window is found by its title, a dialog", info is not None):
         for line in ["Version 5.3.2000", "A Valdoria battle game made by the Valdoria team", "Made with C++ and Qt"]:
             check(f'the credits read "{line}"', find_one(info, Role.LABEL, line) is not None)
     key(Gdk_Escape)
-    check("Escape closes the info window", wait_for(lambda: window(app, "Valdoria RPG Info") is None, 10))
+    check("Escape closes the info window", wait_for(lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info") is None, 10))
 
 
 Gdk_Escape, Gdk_Return, Gdk_Down, Gdk_F2, Gdk_1 = 0xFF1B, 0xFF0D, 0xFF54, 0xFFBF, 0x31

@@ -32,10 +32,15 @@ QAccessible::Role roleFor(rt::ReadAs as) {
     return QAccessible::Client;
 }
 
-// A game window: a window named by its title.
+// A game window: a window named by its title; one shown modally (the credits) a dialog, which a reader reads
+// whole as it opens.
 class WindowAccessible : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QAccessible::Role role() const override {
+        FormWindow* window = formWindowOf(widget());
+        return window && window->form().isModal() ? QAccessible::Dialog : QAccessible::Window;
+    }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? widget()->windowTitle() : QAccessibleWidget::text(t);
     }
