@@ -9,13 +9,13 @@
 # listens on the bus to know when to press. Speech goes through speech-dispatcher to a module that writes each
 # utterance to OUT_DIR/spoken.txt and speaks it with espeak-ng into OUT_DIR/spoken-N.wav; Orca's debug log is kept
 # as OUT_DIR/orca-debug.log, and its "SPEECH OUTPUT" lines as OUT_DIR/orca-said.txt.
-# Needs: orca, speech-dispatcher, espeak-ng, at-spi2-core, python3-gi, gir1.2-atspi-2.0, xvfb, pulseaudio.
+# Needs: orca, speech-dispatcher, espeak-ng, at-spi2-core, python3-gi, gir1.2-atspi-2.0, xvfb, openbox, pulseaudio.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" != "--inside" ]; then
     game=$(realpath "${1:?usage: orca_battle.sh GAME [OUT_DIR]}")
     out=$(realpath -m "${2:-orca-battle}")
-    for tool in orca speech-dispatcher espeak-ng Xvfb dbus-run-session pulseaudio; do
+    for tool in orca speech-dispatcher espeak-ng Xvfb openbox dbus-run-session pulseaudio; do
         command -v $tool >/dev/null || { echo "orca_battle.sh: $tool is not installed" >&2; exit 2; }
     done
     rm -rf "$out" && mkdir -p "$out"
@@ -45,6 +45,9 @@ AddVoice "en" "MALE1" "en"
 CONF
 session_start_x 1280x1024 || { echo "orca_battle.sh: Xvfb did not start" >&2; exit 1; }
 session_start_sound "$work/pulse" || { echo "orca_battle.sh: the sound server did not start" >&2; exit 1; }
+# A window manager, as on a desktop: it gives the keyboard back to the title window when the credits close.
+openbox >/dev/null 2>&1 &
+pids+=($!)
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
 sleep 1

@@ -167,11 +167,13 @@ def title_window(app):
 
 
 def info_window(app):
+    listen()
     check('"Information" is pressed by its name', press(find_one(app, Role.PUSH_BUTTON, "Information")))
     info = wait_for(lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info"))
     if check("the info window is found by its title, a dialog", info is not None):
         for line in ["Version 5.3.2000", "A Valdoria battle game made by the Valdoria team", "Made with C++ and Qt"]:
             check(f'the credits read "{line}"', find_one(info, Role.LABEL, line) is not None)
+    listen()
     key(Gdk_Escape)
     check("Escape closes the info window", wait_for(lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info") is None, 10))
 
@@ -203,11 +205,18 @@ def by_keys():
     return "--keys" in sys.argv
 
 
+def listen():
+    """With --keys, a player's pause to hear what was said before the next key."""
+    if by_keys():
+        pump(1.5)
+
+
 def choose_battle_by_keys():
     """Down lights the first usable choice, which a reader hears as the focus; Enter takes it."""
     key(Gdk_Down)
     lit = wait_for(lambda: focus[0] if focus[0] is not None and name(focus[0]) == "Battle" else None, 5)
     check('Down moves the focus to "Battle", a button', lit is not None and role(lit) == Role.PUSH_BUTTON)
+    listen()
     key(Gdk_Return)
     return True
 
@@ -267,6 +276,7 @@ def take_turn(app, board, first):
     foes = monsters(board)
     if foes and not any(states(foe).contains(State.SELECTED) for foe in foes):
         aim(board, foes[0])
+    listen()
     focus[0] = None
     moment = time.time()
     key(Gdk_Return)
@@ -300,6 +310,7 @@ def victory_window(app, board):
           any("You Won! Exp: " in t for t in news_since(0)))
     moment = time.time()
     if by_keys():
+        listen()
         key(Gdk_Return)
     else:
         check("a line of the victory window is pressed", press(find_all(won, Role.LABEL)[0]))
@@ -342,6 +353,7 @@ def play(app, board):
 
 
 def party_key(board):
+    listen()
     moment = time.time()
     key(Gdk_F2)
     said = wait_for(lambda: [t for t in news_since(moment) if "??????: " in t and "Target: " in t], 5)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -39,7 +40,11 @@ public:
 class Announcer : public QObject {
 public:
     Announcer(DesktopHost& host, rt::Runtime& runtime, std::unique_ptr<rt::ScreenReaderView> view)
-        : QObject(&host), host_(host), runtime_(runtime), view_(std::move(view)) {}
+        : QObject(&host), host_(host), runtime_(runtime), view_(std::move(view)) {
+        newsTimer_.setSingleShot(true);
+        newsTimer_.setInterval(250);
+        connect(&newsTimer_, &QTimer::timeout, this, [this] { say(std::exchange(pending_, QString())); });
+    }
     ~Announcer() override;
 
     rt::ScreenReaderView& view() { return *view_; }
@@ -59,6 +64,8 @@ private:
     std::unique_ptr<rt::ScreenReaderView> view_;
     std::unordered_map<const rt::Control*, Told> told_;
     std::unordered_map<const rt::Form*, std::string> paneNames_;
+    QString pending_;  // news not said yet
+    QTimer newsTimer_;
     // A few notifications taken in turn: a reader that is still busy drops an older event of the object that sent
     // a newer one, so two pieces of news in a row come from two objects.
     std::array<QObject, 4> newsObjects_;
@@ -79,14 +86,17 @@ void Announcer::afterSync() {
         FormWindow* window = host_.windowOf(*form);
         if (window && window->isVisible()) compare(*window);
     }
-    // One announcement for what one sync brought, sentence after sentence.
-    QString said;
+    // What the syncs of a quarter of a second brought, in one announcement, sentence after sentence. Said a little
+    // later, not at once: a window that opens sends a burst of Qt's own events, and a reader that finds its queue
+    // flooded drops some of them; news sent into the burst would be lost with them.
     for (const std::string& line : view_->news()) {
         if (line.empty()) continue;
-        if (!said.isEmpty()) said += QString::fromLatin1(QByteArrayView("!.?").contains(said.back().toLatin1()) ? " " : ". ");
-        said += QString::fromStdString(line);
+        if (!pending_.isEmpty()) {
+            pending_ += QString::fromLatin1(QByteArrayView("!.?").contains(pending_.back().toLatin1()) ? " " : ". ");
+        }
+        pending_ += QString::fromStdString(line);
     }
-    say(said);
+    if (!pending_.isEmpty() && !newsTimer_.isActive()) newsTimer_.start();
 }
 
 // A control's reading changed: its name (a caption it shows), whether it reads at all (a damage number while it
