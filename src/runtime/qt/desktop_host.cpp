@@ -821,11 +821,7 @@ QAction* DesktopHost::actionOf(const rt::MenuItem& item) const {
 
 void DesktopHost::controlClicked(rt::Control& control) {
     if (control.userCanReach() && !paused_) {
-        run([&control] {
-            // A click on an option button selects it before its Click runs.
-            if (control.kind() == rt::ControlKind::OptionButton) static_cast<rt::OptionButton&>(control).setValue(true);
-            control.click();
-        });
+        run([&control] { control.userClick(); });
     }
     // Qt may have toggled the widget by itself; show the runtime's state again.
     FormWindow* window = windowOf(control.form());
