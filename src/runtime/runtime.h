@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/host.h"
+#include "runtime/input_map.h"
 #include "runtime/midi_device.h"
 #include "runtime/picture.h"
 #include "runtime/random.h"
@@ -80,6 +81,8 @@ public:
 
     // --- Music: what plays behind each MIDI control (nothing, when unset).
     std::function<std::unique_ptr<MidiDevice>()> midiFactory;
+    // --- The game's inputs: what each key does in which window. A runtime without a game knows the common ones.
+    InputMap inputMap = InputMap::common();
     // --- Pictures by name ("imguser(3)"), for writing Picture from the console.
     std::function<std::optional<Picture>(std::string_view)> pictureByName;
 
