@@ -11,6 +11,7 @@
 #include "runtime/host.h"
 #include "runtime/input_map.h"
 #include "runtime/midi_device.h"
+#include "runtime/pause.h"
 #include "runtime/picture.h"
 #include "runtime/random.h"
 
@@ -69,6 +70,10 @@ public:
     };
     Slot slotOf(const Timer& timer) const;
 
+    // --- The pause of the game's clock, which the host asks and draws.
+    Pause& pause() { return pause_; }
+    const Pause& pause() const { return pause_; }
+
     // --- Random numbers
     Random& rng() { return rng_; }
     float Rnd() { return rng_.next(); }
@@ -115,6 +120,7 @@ private:
     std::vector<Timer*> batch_;
     std::function<void(int64_t)> stepClock_;
     Random rng_;
+    Pause pause_;
     MessageBoxRequest lastMsg_;
     int msgCount_ = 0;
     long loadSeq_ = 0;
