@@ -89,6 +89,8 @@ public:
     FormWindow* windowOf(const rt::Form& form) const;
     QWidget* widgetOf(const rt::Control& control) const;
     QAction* actionOf(const rt::MenuItem& item) const;
+    // The keyboard's actions, for another source of input to ask for them the same way (Keyboard::act).
+    Keyboard& keyboard() { return keyboard_; }
 
 protected:
     // Follows the game's windows being activated, minimised and restored (pause, bringBackOwnedBy), and the closing
