@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runtime/form.h"
-#include "runtime/runtime.h"
+#include "runtime/window_roles.h"
 
 namespace valdoria::rt {
 
@@ -49,12 +49,5 @@ InputMap::Found InputMap::find(const Form& window, Input input) const {
     }
     return {};
 }
-
-bool ownsOthers(const Form& form) {
-    const std::vector<Form*>& forms = form.runtime().forms();
-    return std::any_of(forms.begin(), forms.end(), [&](const Form* f) { return f->design().ownedBy == form.name(); });
-}
-
-bool inBattle(const Form& form) { return !form.design().ownedBy.empty() || ownsOthers(form); }
 
 }  // namespace valdoria::rt

@@ -50,7 +50,7 @@ struct Binding {
 struct InputPlace {
     // Where the bindings work: the window with the keyboard's focus is one of these; empty, every window.
     std::vector<std::string> windows;
-    // Also (or instead) in the battle's windows: the window others belong to, and those.
+    // Also (or instead) in the battle's windows (window_roles.h).
     bool battleWindows = false;
     std::vector<Binding> bindings;
     std::vector<std::string> choices;  // the labels the highlight moves over, in order
@@ -76,10 +76,5 @@ public:
 private:
     std::vector<InputPlace> places_;
 };
-
-// The battle window: a loaded window another window's design says it belongs to.
-bool ownsOthers(const Form& form);
-// The battle's windows: the battle window and those that belong to it.
-bool inBattle(const Form& form);
 
 }  // namespace valdoria::rt

@@ -93,8 +93,8 @@ public:
     Keyboard& keyboard() { return keyboard_; }
 
 protected:
-    // Follows the game's windows being activated, minimised and restored (pause, bringBackOwnedBy), and the closing
-    // of a popup that a window opened behind.
+    // Follows the game's windows being activated, minimised and restored: the pause, the screen last used, and the
+    // windows that belong to the one activated.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,22 +1,13 @@
 #include "runtime/qt/form_window.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QFontDatabase>
-#include <QHash>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRadioButton>
 #include <QStyleFactory>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 

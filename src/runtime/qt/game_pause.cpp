@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/input_map.h"
+#include "runtime/window_roles.h"
 #include "runtime/qt/paused_cover.h"
 
 namespace valdoria::qt {
