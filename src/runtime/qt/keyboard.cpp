@@ -138,11 +138,14 @@ bool Keyboard::openMenu(FormWindow& window, const QKeySequence& letter, bool aut
 bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
     std::optional<rt::Input> input = inputOf(key);
     if (!input) return false;
-    rt::InputMap::Found found = window.form().runtime().inputMap.find(window.form(), *input);
-    if (!found) return false;
     Press press{.autoRepeat = key.isAutoRepeat()};
     if (input->code == static_cast<int>(rt::Key::AltLetter)) press.menuLetter = QKeySequence(key.keyCombination());
-    return act(window, *found.place, *found.binding, press);
+    return handle(window, *input, press);
+}
+
+bool Keyboard::handle(FormWindow& window, rt::Input input, const Press& press) {
+    rt::InputMap::Found found = window.form().runtime().inputMap.find(window.form(), input);
+    return found && act(window, *found.place, *found.binding, press);
 }
 
 bool Keyboard::act(FormWindow& window, const rt::InputPlace& place, const rt::Binding& binding, const Press& press) {

@@ -34,6 +34,9 @@ public:
         bool autoRepeat = false;
         QKeySequence menuLetter;  // with Action::Menus: the menu's access letter (none: the first menu)
     };
+    // An input in `window` (the window with the keyboard): does what the game's map binds it to there; answers
+    // whether it was used.
+    bool handle(FormWindow& window, rt::Input input, const Press& press);
     // Does what the binding asks in `window`; answers whether the input was used.
     bool act(FormWindow& window, const rt::InputPlace& place, const rt::Binding& binding, const Press& press);
 
