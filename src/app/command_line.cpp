@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/scale_settings.h"
 
 #ifndef VALDORIA_VERSION
 #define VALDORIA_VERSION "0"
@@ -14,7 +15,7 @@ namespace valdoria::app {
 namespace {
 
 constexpr const char* kProgram = "valdoria";
-constexpr const char* kScaleVariable = "VALDORIA_SCALE";
+using qt::kScaleVariable;
 
 // The game, its goal and its keys, as the help tells them.
 constexpr const char* kDescription =
@@ -33,10 +34,12 @@ constexpr const char* kDescription =
     "                   Enter uses the entry shown, F4 or Alt+Down opens a list.\n"
     "  Menus            Alt+F the File menu, Alt+S the Sound menu, F10 the menu bar, from every battle window.\n"
     "  Pause            P or Pause pauses the game and lets it go on; a minimised battle window pauses it too.\n"
+    "  Screen reader    F2 has it read the party's life and magic and the target aloud, from every battle window.\n"
     "  Victory window   Enter or Space brings the next battle.\n"
     "  Game Over        Enter or Space plays again (Yes); Escape does not answer.\n"
     "  Info window      Escape closes it.\n"
     "The mouse does the same: click a name to aim at it, an entry of a list to act, the victory window to go on.\n"
+    "With a screen reader (Orca) every choice, name, figure and gauge reads, and what happens is announced.\n"
     "\n"
     "The music is played through FluidSynth with the system's General MIDI SoundFont. The Sound menu's choice\n"
     "and a --scale are kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).\n"
@@ -56,15 +59,14 @@ QString settingWithValue(const QString& setting, const QString& value) {
 // A scale the player gave, by the option or the environment: a whole number of at least 1, not yet checked
 // against the screen.
 CommandLine withScale(const QString& setting, const QString& given) {
-    static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
-    const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
-    if (value < 1) {
+    const std::optional<int> value = qt::wholeScale(given);
+    if (!value) {
         return failure(
             QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen%2, not '%3'")
                 .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(), given));
     }
     CommandLine line;
-    line.scale = value;
+    line.scale = *value;
     line.scaleSetting = setting;
     return line;
 }
@@ -122,8 +124,8 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
         }
         return withScale(QStringLiteral("--scale"), given);
     }
-    if (!qEnvironmentVariableIsEmpty(kScaleVariable)) {
-        return withScale(QString::fromLatin1(kScaleVariable), qEnvironmentVariable(kScaleVariable));
+    if (std::optional<QString> given = qt::scaleVariable()) {
+        return withScale(QString::fromLatin1(kScaleVariable), *given);
     }
     return {};
 }

@@ -57,7 +57,7 @@ pids+=($!)
 for _ in $(seq 200); do grep -q "Screen reader on" "$out/orca-debug.log" 2>/dev/null && break; sleep 0.1; done
 env VALDORIA_SCALE=1 "$game" >"$out/game.log" 2>&1 &
 pids+=($!)
-/usr/bin/python3 "$here/screen_reader_client.py" "$out/heard.log" --keys --party-key | tee "$out/client.txt"
+/usr/bin/python3 "$here/screen_reader_client.py" "$out/heard.log" --keys | tee "$out/client.txt"
 status=${PIPESTATUS[0]}
 sleep 3  # the last words
 grep -o "SPEECH OUTPUT: .*" "$out/orca-debug.log" | sed "s/^SPEECH OUTPUT: //; s/{'established'.*//" >"$out/orca-said.txt"

@@ -375,8 +375,7 @@ def main():
     board = battle_window(app)
     if board is None:
         return 1
-    if "--party-key" in sys.argv:
-        party_key(board)
+    party_key(board)
     play(app, board)
     victory_window(app, board)
     return 1 if failures else 0

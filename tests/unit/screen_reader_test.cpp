@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "runtime/input_map.h"
 #include "windows/screen_reader.h"
 
 using valdoria::testing::GameTest;
@@ -134,4 +135,15 @@ TEST_F(ScreenReaderTest, ATurnAndAVictoryAreNews) {
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.front(), "You've Won!");
     EXPECT_TRUE(said.back().rfind("You Won! Exp: 150. Gold: 200. Recived a ", 0) == 0) << said.back();
+}
+
+TEST_F(ScreenReaderTest, F2ReadsThePartyInEveryBattleWindowAndNowhereElse) {
+    const rt::InputMap& map = game.rt.inputMap;
+    for (const rt::Form* battle : std::initializer_list<const rt::Form*>{&m, &a, &game.frmBattleWin}) {
+        rt::InputMap::Found found = map.find(*battle, rt::key(rt::Key::F2));
+        ASSERT_TRUE(found) << battle->name();
+        EXPECT_EQ(found.binding->action, rt::Action::ReadParty);
+    }
+    EXPECT_FALSE(map.find(game.frmBegin, rt::key(rt::Key::F2)));
+    EXPECT_FALSE(map.find(game.frmInfo, rt::key(rt::Key::F2)));
 }

@@ -146,6 +146,7 @@ void installScreenReader(DesktopHost& host, rt::Runtime& runtime, std::unique_pt
     theAnnouncer = new Announcer(host, runtime, std::move(view));  // goes with the host
     installAccessibleControls(&theAnnouncer->view());
     host.afterSync = [] { theAnnouncer->afterSync(); };
+    host.keyboard().readParty = announcePartyState;
 }
 
 void announce(const QString& text) {
