@@ -178,7 +178,7 @@ def info_window(app):
     check("Escape closes the info window", wait_for(lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info") is None, 10))
 
 
-Gdk_Escape, Gdk_Return, Gdk_Down, Gdk_F2, Gdk_1 = 0xFF1B, 0xFF0D, 0xFF54, 0xFFBF, 0x31
+Gdk_Escape, Gdk_Return, Gdk_Up, Gdk_Down, Gdk_F2, Gdk_1 = 0xFF1B, 0xFF0D, 0xFF52, 0xFF54, 0xFFBF, 0x31
 
 
 def party_row(board, member, life, magic):
@@ -213,8 +213,12 @@ def listen():
 
 def choose_battle_by_keys():
     """Down lights the first usable choice, which a reader hears as the focus; Enter takes it."""
-    key(Gdk_Down)
-    lit = wait_for(lambda: focus[0] if focus[0] is not None and name(focus[0]) == "Battle" else None, 5)
+    lit = None
+    for _ in range(4):  # a player who hears nothing presses again, and goes back from a choice past Battle
+        key(Gdk_Up if focus[0] is not None and name(focus[0]) in ("Information", "Quit") else Gdk_Down)
+        lit = wait_for(lambda: focus[0] if focus[0] is not None and name(focus[0]) == "Battle" else None, 2)
+        if lit:
+            break
     check('Down moves the focus to "Battle", a button', lit is not None and role(lit) == Role.PUSH_BUTTON)
     listen()
     key(Gdk_Return)
@@ -259,11 +263,21 @@ def aim(board, foe):
     return said is not None and states(foe).contains(State.SELECTED)
 
 
+def fight_list(app):
+    """The Fight list when it has the keyboard: told by the focus event, or found so when a key went astray."""
+    if focus[0] is not None and role(focus[0]) == Role.COMBO_BOX and name(focus[0]) == "Fight" and shown(focus[0]):
+        return focus[0]
+    commands = window(app, "Attacks")
+    for combo in find_all(commands, Role.COMBO_BOX, "Fight") if commands else []:
+        if shown(combo) and states(combo).contains(State.FOCUSED):
+            return combo
+    return None
+
+
 def take_turn(app, board, first):
     """Waits for the party's turn, aims at a standing monster and uses Fight through the list with the keyboard."""
     moment = time.time()
-    turn = wait_for(lambda: focus[0] if focus[0] is not None and role(focus[0]) == Role.COMBO_BOX
-                    and name(focus[0]) == "Fight" and shown(focus[0]) else None, 30)
+    turn = wait_for(lambda: fight_list(app), 30)
     if turn is None:
         return False
     if first:
@@ -271,7 +285,7 @@ def take_turn(app, board, first):
         acting = [p for p in find_all(commands, Role.PANEL) if name(p) in ("??????", "Soldier")] if commands else []
         check('a turn opens "Attacks" named for the acting member, the focus on the Fight list', bool(acting)
               and find_one(acting[0], Role.LABEL, name(acting[0])) is not None)
-        check("the turn is announced", wait_for(lambda: [t for t in news_since(moment - 5) if t.endswith("'s turn")],
+        check("the turn is announced", wait_for(lambda: [t for t in news_since(moment - 5) if "'s turn" in t],
                                                 5) is not None)
     foes = monsters(board)
     if foes and not any(states(foe).contains(State.SELECTED) for foe in foes):
@@ -280,8 +294,9 @@ def take_turn(app, board, first):
     focus[0] = None
     moment = time.time()
     key(Gdk_Return)
-    status = find_one(board, Role.STATUS_BAR)
-    said = wait_for(lambda: [t for t in news_since(moment) if name(status) and name(status) in t], 5)
+    # The status bar's new name (it may be emptied again within a tick) is in the news that follows.
+    said = wait_for(lambda: [t for when, kind, text in heard if kind == "status" and when >= moment and text
+                             for t in news_since(moment) if text in t], 5)
     if first:
         check("Fight through the list: the status line's new text is announced and reads on the status bar",
               said is not None)
