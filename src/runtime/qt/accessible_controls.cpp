@@ -15,7 +15,6 @@ namespace valdoria::qt {
 namespace {
 
 rt::ScreenReaderView* theView = nullptr;
-int made = 0;
 
 FormWindow* formWindowOf(const QWidget* widget) {
     return widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
@@ -164,17 +163,13 @@ QAccessibleInterface* gameWidgets(const QString& className, QObject* object) {
     auto* widget = static_cast<QWidget*>(object);
     FormWindow* window = formWindowOf(widget);
     if (!window) return nullptr;
-    QAccessibleInterface* made_ = nullptr;
-    if (widget == window) {
-        made_ = new WindowAccessible(widget);
-    } else if (widget == window->inside()) {
-        made_ = new InsideAccessible(widget);
-    } else if (const rt::Control* control = window->controlOf(widget);
-               control && window->widgetOf(*control) == widget && drawnByHand(control->kind())) {
-        made_ = new ControlAccessible(widget, *control);
+    if (widget == window) return new WindowAccessible(widget);
+    if (widget == window->inside()) return new InsideAccessible(widget);
+    const rt::Control* control = window->controlOf(widget);
+    if (control && window->widgetOf(*control) == widget && drawnByHand(control->kind())) {
+        return new ControlAccessible(widget, *control);
     }
-    if (made_) ++made;
-    return made_;
+    return nullptr;
 }
 
 }  // namespace
@@ -186,8 +181,6 @@ void installAccessibleControls(rt::ScreenReaderView* view) {
 }
 
 rt::ScreenReaderView* installedView() { return theView; }
-
-int accessibleObjectsMade() { return made; }
 
 bool drawnByHand(rt::ControlKind kind) {
     return kind == rt::ControlKind::Label || kind == rt::ControlKind::Image || kind == rt::ControlKind::Shape ||

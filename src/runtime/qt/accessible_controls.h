@@ -21,6 +21,5 @@ bool drawnByHand(rt::ControlKind kind);
 // The widgets of a window's inside that a reader finds, in reading order: the shown controls that read, and the
 // widgets of Qt's own kind.
 std::vector<QWidget*> readableChildren(const FormWindow& window);
-int accessibleObjectsMade();
 
 }  // namespace valdoria::qt

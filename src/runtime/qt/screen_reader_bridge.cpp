@@ -161,6 +161,4 @@ void screenReaderFocusMoved(QWidget* widget) {
     if (widget && QAccessible::isActive()) send(QAccessibleEvent(widget, QAccessible::Focus));
 }
 
-int screenReaderObjectsMade() { return accessibleObjectsMade(); }
-
 }  // namespace valdoria::qt
