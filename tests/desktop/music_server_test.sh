@@ -198,7 +198,9 @@ if ls /dev/snd/pcmC*D*p >/dev/null 2>&1; then
     echo "skipped: this machine has a sound card, so FluidSynth may load without a server"
 else
     mkdir -m 700 "$work/xdg-empty"
-    start_game -u PULSE_SERVER -u PULSE_RUNTIME_PATH XDG_RUNTIME_DIR="$work/xdg-empty"
+    # Not run as root, the client library would start a sound server of the user's own (autospawn): not here.
+    echo "autospawn = no" >"$work/client.conf"
+    start_game -u PULSE_SERVER -u PULSE_RUNTIME_PATH XDG_RUNTIME_DIR="$work/xdg-empty" PULSE_CLIENTCONFIG="$work/client.conf"
     sleep 4  # the music has asked for its output, and looked again
     check "with no sound output FluidSynth is not loaded" sh -c "! grep -q libfluidsynth /proc/$pid/maps"
     end_game "Quit with no sound output" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
