@@ -15,9 +15,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "sound/midi_programs.h"
 #include "sound/pulse_stream.h"
 
 namespace valdoria::sound {
@@ -71,6 +73,9 @@ struct Fluid {
 #define VALDORIA_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
     VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_MEMBER)
 #undef VALDORIA_FLUID_MEMBER
+    // Since FluidSynth 2.2; without them the samples load as the notes first ask for them.
+    decltype(&::fluid_synth_pin_preset) pinPreset = nullptr;
+    decltype(&::fluid_synth_unpin_preset) unpinPreset = nullptr;
     void* library = nullptr;
 
     Fluid() = default;
@@ -95,6 +100,9 @@ struct Fluid {
         VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_LOOKUP)
 #undef VALDORIA_FLUID_LOOKUP
         if (!complete) return nullptr;
+        fluid->pinPreset = reinterpret_cast<decltype(pinPreset)>(::dlsym(fluid->library, "fluid_synth_pin_preset"));
+        fluid->unpinPreset =
+            reinterpret_cast<decltype(unpinPreset)>(::dlsym(fluid->library, "fluid_synth_unpin_preset"));
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
             fluid->fluid_set_log_function(level, dropFluidMessage, nullptr);
         }
@@ -209,6 +217,9 @@ struct MidiEngine::State {
     fluid_audio_driver_t* driver = nullptr;    // FluidSynth's own, for ALSA
     std::unique_ptr<PulseStream> stream;       // the game's, on a PulseAudio server
     std::map<int, fluid_player_t*> players;
+    int soundFontId = FLUID_FAILED;
+    // The instruments each device's piece plays, pinned in the synthesizer (see keepInstruments()).
+    std::map<int, std::set<std::pair<int, int>>> instruments;
     // When the sound output closes, now that nothing plays (the worker's own).
     std::optional<std::chrono::steady_clock::time_point> closeAt;
     // When the driver last asked for samples (steadyNow()), written by the driver's thread.
@@ -332,12 +343,14 @@ struct MidiEngine::State {
         }
         fluid_synth_t* fresh = fluid->new_fluid_synth(settings);
         if (!fresh) return SetUp::Broken;
-        if (loadSoundFontQuietly(*fluid, fresh, soundFont.c_str()) == FLUID_FAILED || quitRequested()) {
+        const int id = loadSoundFontQuietly(*fluid, fresh, soundFont.c_str());
+        if (id == FLUID_FAILED || quitRequested()) {
             fluid->delete_fluid_synth(fresh);
             return SetUp::Broken;
         }
         std::lock_guard lock(synthMutex);
         synth = fresh;
+        soundFontId = id;
         isReady = true;
         return SetUp::Ready;
     }
@@ -365,6 +378,7 @@ struct MidiEngine::State {
             std::lock_guard lock(synthMutex);
             for (auto& [id, player] : players) fluid->delete_fluid_player(player);
             players.clear();
+            instruments.clear();
             if (synth) fluid->delete_fluid_synth(synth);
             synth = nullptr;
             if (settings) fluid->delete_fluid_settings(settings);
@@ -393,6 +407,27 @@ struct MidiEngine::State {
         players.erase(it);
         // The piece is gone for good (a new one follows, or the control itself goes): cut its sound short.
         fluid->fluid_synth_all_sounds_off(synth, -1);
+    }
+
+    // Pins the instruments a device's piece plays, so that their samples are read (an SF3 SoundFont's decoded) here,
+    // before the piece plays, rather than by the sound output's thread at the piece's first notes, where a whole
+    // band's samples from an SF3 file take seconds and the music would stall; lets go of the instruments no piece
+    // plays any more. Called with synthMutex held.
+    void keepInstruments(int device, std::set<std::pair<int, int>> wanted) {
+        if (!fluid->pinPreset || !fluid->unpinPreset) return;
+        auto& kept = instruments[device];
+        for (const auto& [bank, program] : wanted) {
+            if (!kept.count({bank, program})) fluid->pinPreset(synth, soundFontId, bank, program);
+        }
+        for (const auto& instrument : kept) {
+            const bool playedElsewhere = std::any_of(instruments.begin(), instruments.end(), [&](const auto& other) {
+                return other.first != device && other.second.count(instrument);
+            });
+            if (!wanted.count(instrument) && !playedElsewhere) {
+                fluid->unpinPreset(synth, soundFontId, instrument.first, instrument.second);
+            }
+        }
+        kept = std::move(wanted);
     }
 
     fluid_player_t* playerOf(int device) const {
@@ -435,14 +470,13 @@ struct MidiEngine::State {
             const auto bytes = readMidiFile(command.file);
             std::lock_guard lock(synthMutex);
             dropPlayer(command.device);
-            if (!bytes) return;
-            fluid_player_t* player = fluid->new_fluid_player(synth);
-            if (!player) return;
-            if (fluid->fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
+            fluid_player_t* player = bytes ? fluid->new_fluid_player(synth) : nullptr;
+            if (player && fluid->fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
                 fluid->delete_fluid_player(player);
-                return;
+                player = nullptr;
             }
-            players[command.device] = player;
+            keepInstruments(command.device, player ? instrumentsPlayed(*bytes) : std::set<std::pair<int, int>>{});
+            if (player) players[command.device] = player;
             return;
         }
         case PlayPiece: {
@@ -464,6 +498,8 @@ struct MidiEngine::State {
         case ClosePiece: {
             std::lock_guard lock(synthMutex);
             dropPlayer(command.device);
+            keepInstruments(command.device, {});
+            instruments.erase(command.device);
             return;
         }
         }

@@ -73,8 +73,7 @@ sink_sounds() {
 }
 sink_silent() { ! sink_sounds; }
 sink_sounds_within() {  # a piece may open with a rest
-    # An SF3 SoundFont's samples are decoded as the first notes ask for them.
-    for _ in 1 2 3 4 5 6 7 8; do sink_sounds && return 0; done
+    for _ in 1 2 3 4; do sink_sounds && return 0; done
     return 1
 }
 start_game() {  # start_game [VARIABLE=VALUE...]
