@@ -218,8 +218,9 @@ struct MidiEngine::State {
     std::unique_ptr<PulseStream> stream;       // the game's, on a PulseAudio server
     std::map<int, fluid_player_t*> players;
     int soundFontId = FLUID_FAILED;
-    // The instruments each device's piece plays, pinned in the synthesizer (see keepInstruments()).
+    // The instruments each device's piece plays, and those pinned in the synthesizer (see pinInstruments()).
     std::map<int, std::set<std::pair<int, int>>> instruments;
+    std::set<std::pair<int, int>> pinned;
     // When the sound output closes, now that nothing plays (the worker's own).
     std::optional<std::chrono::steady_clock::time_point> closeAt;
     // When the driver last asked for samples (steadyNow()), written by the driver's thread.
@@ -379,6 +380,7 @@ struct MidiEngine::State {
             for (auto& [id, player] : players) fluid->delete_fluid_player(player);
             players.clear();
             instruments.clear();
+            pinned.clear();
             if (synth) fluid->delete_fluid_synth(synth);
             synth = nullptr;
             if (settings) fluid->delete_fluid_settings(settings);
@@ -405,29 +407,25 @@ struct MidiEngine::State {
         fluid->fluid_player_stop(it->second);
         fluid->delete_fluid_player(it->second);
         players.erase(it);
+        instruments.erase(device);
         // The piece is gone for good (a new one follows, or the control itself goes): cut its sound short.
         fluid->fluid_synth_all_sounds_off(synth, -1);
     }
 
-    // Pins the instruments a device's piece plays, so that their samples are read (an SF3 SoundFont's decoded) here,
-    // before the piece plays, rather than by the sound output's thread at the piece's first notes, where a whole
-    // band's samples from an SF3 file take seconds and the music would stall; lets go of the instruments no piece
-    // plays any more. Called with synthMutex held.
-    void keepInstruments(int device, std::set<std::pair<int, int>> wanted) {
+    // Pins the instruments of the piece about to play, so that their samples are read (an SF3 SoundFont's decoded)
+    // here, before it plays, rather than by the sound output's thread at the piece's first notes, where a whole
+    // band's samples from an SF3 file take seconds and the music would stall; lets go of the other pieces'
+    // instruments, which then go once no note sounds with them. Called with synthMutex held.
+    void pinInstruments(int device) {
         if (!fluid->pinPreset || !fluid->unpinPreset) return;
-        auto& kept = instruments[device];
+        const auto& wanted = instruments[device];
         for (const auto& [bank, program] : wanted) {
-            if (!kept.count({bank, program})) fluid->pinPreset(synth, soundFontId, bank, program);
+            if (!pinned.count({bank, program})) fluid->pinPreset(synth, soundFontId, bank, program);
         }
-        for (const auto& instrument : kept) {
-            const bool playedElsewhere = std::any_of(instruments.begin(), instruments.end(), [&](const auto& other) {
-                return other.first != device && other.second.count(instrument);
-            });
-            if (!wanted.count(instrument) && !playedElsewhere) {
-                fluid->unpinPreset(synth, soundFontId, instrument.first, instrument.second);
-            }
+        for (const auto& [bank, program] : pinned) {
+            if (!wanted.count({bank, program})) fluid->unpinPreset(synth, soundFontId, bank, program);
         }
-        kept = std::move(wanted);
+        pinned = wanted;
     }
 
     fluid_player_t* playerOf(int device) const {
@@ -470,20 +468,25 @@ struct MidiEngine::State {
             const auto bytes = readMidiFile(command.file);
             std::lock_guard lock(synthMutex);
             dropPlayer(command.device);
-            fluid_player_t* player = bytes ? fluid->new_fluid_player(synth) : nullptr;
-            if (player && fluid->fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
+            if (!bytes) return;
+            fluid_player_t* player = fluid->new_fluid_player(synth);
+            if (!player) return;
+            if (fluid->fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
                 fluid->delete_fluid_player(player);
-                player = nullptr;
+                return;
             }
-            keepInstruments(command.device, player ? instrumentsPlayed(*bytes) : std::set<std::pair<int, int>>{});
-            if (player) players[command.device] = player;
+            players[command.device] = player;
+            instruments[command.device] = instrumentsPlayed(*bytes);
             return;
         }
         case PlayPiece: {
             // The sound output comes back for the music it was closed after, or after it was lost.
             if (output == Output::SoundDevice && playerOf(command.device)) openDriver();
             std::lock_guard lock(synthMutex);
-            if (auto* player = playerOf(command.device)) fluid->fluid_player_play(player);
+            if (auto* player = playerOf(command.device)) {
+                pinInstruments(command.device);
+                fluid->fluid_player_play(player);
+            }
             return;
         }
         case StopPiece: {
@@ -498,8 +501,6 @@ struct MidiEngine::State {
         case ClosePiece: {
             std::lock_guard lock(synthMutex);
             dropPlayer(command.device);
-            keepInstruments(command.device, {});
-            instruments.erase(command.device);
             return;
         }
         }
