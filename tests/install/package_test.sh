@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # package_test.sh SOURCE_DIR: the Debian packages as a packager and a player meet them. Needs root.
 #  1. Two clean copies of the sources, made at different times in folders of different names, are each built with
-#     dpkg-buildpackage -us -uc -b: every .deb of the two builds is the same byte for byte (cmp).
-#  2. lintian --pedantic finds nothing in the packages (the overrides in debian/ aside).
+#     dpkg-buildpackage -us -uc (the source package and the binary ones): every .deb of the two builds is the same
+#     byte for byte (cmp).
+#  2. lintian --pedantic finds nothing in the source package nor the binary ones (the overrides in debian/ aside).
 #  3. The packages' fields and files: the game in /usr/games, its music in /usr/share/games/valdoria, the
 #     console in valdoria-tools, and the player's package free of Qt's test library.
 #  4. apt-get installs them (bringing in their dependencies); the installed console finds the music, the installed
@@ -47,7 +48,7 @@ build() {
     (cd "$source_dir" && git ls-files -z -co --exclude-standard | tar --null -cf - -T -) | tar -xmf - -C "$copy" ||
         fail "cannot copy the sources into $copy"
     start=$(date +%s)
-    (cd "$copy" && dpkg-buildpackage -us -uc -b >"$folder/build.log" 2>&1) ||
+    (cd "$copy" && dpkg-buildpackage -us -uc >"$folder/build.log" 2>&1) ||
         { tail -n 60 "$folder/build.log" >&2; fail "dpkg-buildpackage failed in $copy"; }
     echo "measured: dpkg-buildpackage in $copy took $(( $(date +%s) - start )) s"
 }
