@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rolls.h"
 #include "soak.h"
 #include "windows/game.h"
 
@@ -28,7 +29,10 @@ struct BoardState {
     long long userExp = 0, allyExp = 0, gold = 0, encounterExp = 0, encounterGold = 0;
     long long standing = 0, yourDead = 0, allyDead = 0;
     std::array<long long, 4> monLife{}, monGauge{};
-    std::array<std::string, 4> monName, monDamage, monCounter, monCase;
+    std::array<std::string, 4> monName, monDamage, monCounter, monCase, monNameLine, monPicture;
+    std::array<std::array<long long, 2>, 4> monSize{};
+    long long placements = 0;
+    bool placerOn = false;
     std::array<bool, 4> monImage{}, monLabel{}, monOption{}, monTimer{};
     int target = -1;        // 0 the user, 1 the ally, 2 to 5 monster slots 1 to 4, 6 nobody; -1 none or several
     int targetsSelected = 0;
@@ -47,6 +51,8 @@ struct SoakEvent {
     bool ignored = false;             // the console answered "ignored: ..."
     std::vector<std::string> due;     // a clock step: the battle-clock timers that fell due at its end
     bool answeredYes = true;          // the answer taken by a defeat question asked in this event
+    std::vector<rt::Draw> draws;      // the generator's use in this event, in order
+    long long reseedsBefore = 0, valuesBefore = 0;  // its use earlier in the same line (the steps of an `advance`)
 };
 
 // The game's rules, checked on every event from what the board held before and after it: each amount exact or
@@ -59,13 +65,11 @@ public:
     std::optional<Violation> check(BoardState& state, const SoakEvent& event);
 
 private:
-    struct Hit {
-        int slot;
-        long long damage;
-    };
-    std::optional<Violation> checkEncounter(const BoardState& a, bool newGame);
+    std::optional<Violation> checkEncounter(const BoardState& a, bool newGame, const RolledEncounter* rolled);
     std::optional<Violation> checkLine(const BoardState& b, const BoardState& a, const SoakEvent& e);
     std::optional<Violation> checkStep(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkStepWith(const BoardState& b, const BoardState& a, const SoakEvent& e,
+                                           const StepRolls& rolls);
     std::optional<Violation> checkAlways(const BoardState& b, const BoardState& a, const SoakEvent& e);
 
     Game& game_;

@@ -130,7 +130,9 @@ private:
     // Runs a line without recording it (the steps of a recorded `advance`, each a step of the battle clock to the
     // ticks `due` at its end).
     bool execute(const std::string& line, std::vector<std::string> due = {}) {
-        event_ = SoakEvent{.line = due.empty() && !line.starts_with("advance") ? line : "", .due = std::move(due)};
+        event_ = SoakEvent{};
+        event_.line = due.empty() && !line.starts_with("advance") ? line : "";
+        event_.due = std::move(due);
         const bool reachable = gameLetsReach(line);
         int before = console_.failed();
         console_.runLine(static_cast<int>(lines_.size()), line);
@@ -138,6 +140,9 @@ private:
         out_.str("");
         lastIgnored_ = said.starts_with("ignored");
         event_.ignored = lastIgnored_;
+        event_.draws = console_.draws();
+        event_.reseedsBefore = drawsBefore_.first;
+        event_.valuesBefore = drawsBefore_.second;
         if (lastIgnored_ && reachable && !refusedForItsPlace(said)) {
             while (!said.empty() && said.back() == '\n') said.pop_back();
             refused_ = Violation{"the game lets the player reach what \"" + line + "\" aims at, but the line came back \"" +
@@ -348,6 +353,7 @@ private:
         size_t line = record("advance " + std::to_string(ms));
         ++figures_.lines;
         int64_t start = now();
+        drawsBefore_ = {0, 0};
         int64_t end = start + ms;
         while (!ended() && now() < end) {
             int64_t to = std::max(now() + 1, std::min(end, nextTick()));
@@ -359,9 +365,12 @@ private:
             if (!execute("advance " + std::to_string(to - now()), std::move(due))) break;
             if (auto v = afterEvent()) {
                 lines_[line] = "advance " + std::to_string(now() - start);
+                drawsBefore_ = {0, 0};
                 return v;
             }
+            for (const rt::Draw& d : event_.draws) (d.reseed ? drawsBefore_.first : drawsBefore_.second) += 1;
         }
+        drawsBefore_ = {0, 0};
         return refused();
     }
 
@@ -583,6 +592,7 @@ private:
     RuleBook rules_{console_.game()};
     BoardState board_;   // the board as the rules last read it
     SoakEvent event_;    // what happened since
+    std::pair<long long, long long> drawsBefore_{0, 0};  // reseeds and values in the earlier steps of this line
 
     std::vector<rt::Timer*> battleClock_;  // every timer but the command window's 1 ms name timer
     std::vector<rt::Label*> numericCells_;
