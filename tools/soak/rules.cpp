@@ -173,6 +173,7 @@ BoardState RuleBook::read() {
     s.status = m.lblstatus.caption();
     s.placements = n(m.lbldmagecount);
     s.placerOn = m.timdamageset.enabled();
+    s.partyTimerOn = {m.timUserAttacks.enabled(), m.timallyattacks.enabled()};
 
     const std::array<rt::Label*, 4> life{&m.lblmonhp, &m.lblmon2hp, &m.lblmon3hp, &m.lblmon4hp};
     const std::array<rt::Label*, 4> gauge{&m.lblmonAttack1, &m.lblmonAttack2, &m.lblmonAttack3, &m.lblmonAttack4};
@@ -257,12 +258,63 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
     }
     std::optional<Violation> v = e.line.empty() ? checkStep(b, a, e) : checkLine(b, a, e);
     if (!v) v = checkAlways(b, a, e);
+    if (!v) v = checkTurnsCome(b, a);
+    encounterRolled_ = false;
     return v;
+}
+
+// Every standing party member's turn comes within its gauge's time from where its gauge last stood, plus the time
+// the partner's command window has waited for the player (the partner's full gauge holds this one); every
+// standing monster strikes within its gauge's time while the user stands; the command window never waits on the
+// fallen ally while the user's gauge stands still.
+std::optional<Violation> RuleBook::checkTurnsCome(const BoardState& b, const BoardState& a) {
+    const int64_t step = a.now - b.now;
+    const std::array<bool, 2> stands{a.life[0] > 0 && a.yourDead > 0, a.life[1] > 0 && a.allyDead == 3};
+    const bool battle = a.mainLoaded && !encounterRolled_;
+    for (size_t p = 0; p < 2; ++p) {
+        const size_t other = 1 - p;
+        if (!battle || !stands[p] || a.gauge[p] == kFull[p] || a.gauge[p] < b.gauge[p] || a.questions != b.questions) {
+            turnSince_[p] = a.now;
+            turnHeld_[p] = 0;
+            turnBudget_[p] = (kFull[p] - a.gauge[p] + 1) * kWatcherPeriodMs + 2 * kWatcherPeriodMs;
+            continue;
+        }
+        if (b.gauge[other] == kFull[other]) {
+            turnHeld_[p] += step;
+            if (a.gauge[other] != kFull[other]) turnBudget_[p] += kWatcherPeriodMs;  // its countdown starts again
+        }
+        int64_t waited = a.now - turnSince_[p] - turnHeld_[p];
+        if (waited > turnBudget_[p]) {
+            return broken(kWho[p] + " stands but has had no turn for " + num(waited) + " ms of its own gauge's time (" +
+                              num(turnBudget_[p]) + " allowed; gauge " + num(a.gauge[p]) + ", timer " +
+                              rt::boolText(a.partyTimerOn[p]) + ")",
+                          kGaugeCell[p], num(std::min(kFull[p], a.gauge[p] + waited / kWatcherPeriodMs)));
+        }
+    }
+    if (a.attackShown && a.allyListsShown && a.allyDead == 2 && !a.partyTimerOn[0] && stands[0]) {
+        return broken("the command window waits on the fallen ally while the user's gauge stands still", "timUserAttacks",
+                      "true", "Enabled");
+    }
+    for (size_t s = 0; s < 4; ++s) {
+        const bool set = a.monGauge[s] != b.monGauge[s] && a.monGauge[s] != b.monGauge[s] + 1;
+        if (!battle || set || !a.monImage[s] || !stands[0] || a.questions != b.questions || strikeSince_[s] == 0) {
+            strikeSince_[s] = a.now;
+            strikeBudget_[s] = (kMonsterFull[s] - a.monGauge[s] + 1) * kWatcherPeriodMs + 2 * kWatcherPeriodMs;
+            continue;
+        }
+        if (a.now - strikeSince_[s] > strikeBudget_[s]) {
+            return broken("monster " + num(static_cast<long long>(s) + 1) + " stands but has not struck for " +
+                              num(a.now - strikeSince_[s]) + " ms (" + num(strikeBudget_[s]) + " allowed)",
+                          kMonGaugeCell[s], num(b.monGauge[s] + 1));
+        }
+    }
+    return std::nullopt;
 }
 
 // A new encounter exactly as its rolls give it: the group's monsters with their names, cases, pictures and lives,
 // the gauges, and what it pays.
 std::optional<Violation> RuleBook::checkEncounter(const BoardState& a, bool newGame, const RolledEncounter* rolled) {
+    encounterRolled_ = true;
     static const std::array<const char*, 3> kPicture{"imgmonster(5)", "imgmonster(0)", "imgmonster(1)"};
     static const std::array<std::array<long long, 2>, 3> kSize{{{720, 720}, {480, 720}, {945, 720}}};
     for (size_t s = 0; s < 4; ++s) {

@@ -31,6 +31,7 @@ struct BoardState {
     std::array<long long, 4> monLife{}, monGauge{};
     std::array<std::string, 4> monName, monDamage, monCounter, monCase, monNameLine, monPicture;
     std::array<std::array<long long, 2>, 4> monSize{};
+    std::array<bool, 2> partyTimerOn{};
     long long placements = 0;
     bool placerOn = false;
     std::array<bool, 4> monImage{}, monLabel{}, monOption{}, monTimer{};
@@ -71,12 +72,17 @@ private:
     std::optional<Violation> checkStepWith(const BoardState& b, const BoardState& a, const SoakEvent& e,
                                            const StepRolls& rolls);
     std::optional<Violation> checkAlways(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkTurnsCome(const BoardState& b, const BoardState& a);
 
     Game& game_;
     long long allyBarBase_ = 0;     // the ally's gauge value at which its bar last stood at 15
     int64_t fallSince_ = -1;        // since when every monster is down with the outcome watcher on
     int64_t defeatSince_ = -1;      // since when the user is down with the outcome watcher on
     std::array<int64_t, 4> negativeSince_{-1, -1, -1, -1};  // since when a monster's life is below 0
+    // Liveness: since when each party member and monster slot has waited for its turn, and how long it may.
+    std::array<int64_t, 2> turnSince_{}, turnHeld_{}, turnBudget_{};
+    std::array<int64_t, 4> strikeSince_{}, strikeBudget_{};
+    bool encounterRolled_ = false;
 };
 
 }  // namespace valdoria::soak
