@@ -51,13 +51,6 @@ struct Range {
 };
 constexpr std::array<DamageRow, 2> kFight{{{10, 55}, {5, 35}}};
 
-std::string num(long long v) { return std::to_string(v); }
-
-Violation broken(const std::string& message, const std::string& control, const std::string& expected,
-                 const std::string& property = "Caption") {
-    return Violation{message, "expect frmMain." + control + "." + property + " " + expected};
-}
-
 // Draws that do not take the shape the rules give: too many or too few reseeds or values. The `expect` counts the
 // generator's use since the event's line began.
 Violation drawsBroken(const SoakEvent& e, const std::string& what, long long reseeds, long long values) {
@@ -74,12 +67,7 @@ Violation drawsBroken(const SoakEvent& e, const std::string& what, long long res
 }
 
 // A pick in the command window, as the line names it.
-struct Action {
-    enum Kind { None, Fight, Cast, Item } kind = None;
-    int member = 0;  // 0 the user, 1 the ally (the caster or fighter)
-    std::string entry;
-    int index = -1;
-};
+}  // namespace
 
 Action actionOf(const std::string& line, const BoardState& b) {
     static const std::string kPick = "pick frmAttack.";
@@ -98,6 +86,8 @@ Action actionOf(const std::string& line, const BoardState& b) {
     if (list == "cmbitems") return {Action::Item, 0, entry(b.bag), index};
     return {};
 }
+
+namespace {
 
 // The spread of a spell's element on the monster in a slot; 0 when the entry is no spell of the member's.
 int spreadOf(const Action& a, const BoardState& b, int slot) {
@@ -120,13 +110,16 @@ bool isSpell(const Action& a) {
     return std::find(names.begin(), names.end(), a.entry) != names.end();
 }
 
-// Whether an item acts on the board as it stands: who is targeted, and whether the ally's life reads "0".
+}  // namespace
+
 bool itemActs(const std::string& item, int target, const std::string& allyLifeText) {
     if (item == "Mendrel") return target == 0 || (target == 1 && allyLifeText != "0");
     if (item == "Mindsalt") return target == 0 || target == 1;
     if (item == "Wakeplume") return allyLifeText == "0";
     return false;
 }
+
+namespace {
 
 // The starting four, written out as the rules give them (the amounts above are too), so that a wrong table in the
 // game cannot pass as the rule; which items exist at all comes from the game's catalogue.
@@ -210,6 +203,7 @@ BoardState RuleBook::read() {
     }
     if (s.targetsSelected != 1) s.target = -1;
 
+    readLooks(s);
     if (s.attackLoaded) {
         FrmAttack& a = g.frmAttack;
         s.bag = a.cmbitems.props().items;
@@ -233,8 +227,10 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
     if (game_.rt.ended()) return std::nullopt;
     const BoardState b = std::exchange(state, read());
     const BoardState& a = state;
+    done_ = {};
     if (!a.mainLoaded) return std::nullopt;
     if (!b.mainLoaded) {
+        done_.load = true;
         // The battle window's load: the first battle's start values.
         allyBarBase_ = 0;
         for (int p = 0; p < 2; ++p) {
@@ -254,11 +250,13 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
         auto rolled = rollEncounter(in);
         if (!rolled || !in.done()) return drawsBroken(e, "the battle window's load", 1, 11);
         if (auto v = checkEncounter(a, false, &*rolled)) return v;
-        return checkAlways(b, a, e);
+        if (auto v = checkAlways(b, a, e)) return v;
+        return checkLooks(b, a, e);
     }
     std::optional<Violation> v = e.line.empty() ? checkStep(b, a, e) : checkLine(b, a, e);
     if (!v) v = checkAlways(b, a, e);
     if (!v) v = checkTurnsCome(b, a);
+    if (!v) v = checkLooks(b, a, e);
     encounterRolled_ = false;
     return v;
 }
@@ -464,6 +462,9 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
             return broken(kWho[p] + "'s gauge was spent but its bar is " + num(a.bar[p]) + " wide", kBar[p], "15", "Width");
         }
     }
+    done_.act = act;
+    done_.acted = acted;
+    done_.newGame = newGame;
     if (acted && a.attackShown) {
         return Violation{"\"" + e.line + "\" acted but the command window stayed up", "expect frmAttack.Visible false"};
     }
@@ -513,7 +514,10 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
         if (newGame) {
             if (b.bagIndex >= 0 && b.bagIndex < static_cast<int>(bag.size())) bag.erase(bag.begin() + b.bagIndex);
             bag.insert(bag.end(), kStartingItems.begin(), kStartingItems.end());
-            if (itemActs(bag.front(), b.target, "150")) bag.erase(bag.begin());
+            if (itemActs(bag.front(), b.target, "150")) {
+                done_.newGameItem = bag.front();
+                bag.erase(bag.begin());
+            }
         }
         if (a.bag != bag) {
             return Violation{"after \"" + e.line + "\" the bag is " + listText(a.bag) + " where the rules give " +
@@ -562,7 +566,15 @@ std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardSta
     std::optional<Violation> first;
     for (const StepRolls& rolls : readings) {
         auto v = checkStepWith(b, a, e, rolls);
-        if (!v) return v;
+        if (!v) {
+            done_.victory = drawers.award;
+            done_.defeat = defeat;
+            done_.replay = drawers.replay;
+            for (const MonsterRun& run : rolls.runs) {
+                if (run.hit) done_.hitByMonster[static_cast<size_t>(run.target - 1)] = true;
+            }
+            return v;
+        }
         if (!first) first = v;
     }
     return first;

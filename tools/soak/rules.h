@@ -11,6 +11,14 @@
 
 namespace valdoria::soak {
 
+// How an image, a label or the pointer stands: its picture, place and size, and whether it is shown.
+struct Look {
+    std::string picture;
+    double left = 0, top = 0, width = 0, height = 0;
+    bool visible = false;
+    bool operator==(const Look&) const = default;
+};
+
 // The battle as the rules see it: every number, list and switch the checks compare between two moments.
 // Party arrays hold the user first, then the ally; monster arrays slots 1 to 4.
 struct BoardState {
@@ -32,6 +40,16 @@ struct BoardState {
     std::array<std::string, 4> monName, monDamage, monCounter, monCase, monNameLine, monPicture;
     std::array<std::array<long long, 2>, 4> monSize{};
     std::array<bool, 2> partyTimerOn{};
+    std::array<Look, 2> party;                 // imguser, imgally
+    std::array<Look, 4> monLook, monDamageLook;
+    Look hand;                                 // imghandBattle
+    std::array<bool, 4> nameHand{};
+    std::array<bool, 2> turnHand{};
+    std::array<std::string, 2> attackLists;    // the one entry of cmbUAttacks and of cmbAattacks
+    bool listsEnabled = false;
+    std::string attackName, attackCaption;
+    bool menuOn = false, menuOff = false;
+    std::string battleMusic, battleMode, titleMusic, titleDevice, titleMode;
     long long placements = 0;
     bool placerOn = false;
     std::array<bool, 4> monImage{}, monLabel{}, monOption{}, monTimer{};
@@ -44,6 +62,36 @@ struct BoardState {
     std::vector<std::string> userSpells, allySpells;
     bool attackShown = false, userListsShown = false, allyListsShown = false;
     std::string winExp, winGold, winItem;
+};
+
+inline std::string num(long long v) { return std::to_string(v); }
+
+// A broken rule whose replay fails at `expect frmMain.CONTROL.PROPERTY EXPECTED`.
+inline Violation broken(const std::string& message, const std::string& control, const std::string& expected,
+                        const std::string& property = "Caption") {
+    return Violation{message, "expect frmMain." + control + "." + property + " " + expected};
+}
+
+// A pick in the command window, as the line names it.
+struct Action {
+    enum Kind { None, Fight, Cast, Item } kind = None;
+    int member = 0;  // 0 the user, 1 the ally (the caster or fighter)
+    std::string entry;
+    int index = -1;
+};
+Action actionOf(const std::string& line, const BoardState& b);
+// Whether an item acts on the board as it stands: who is targeted, and whether the ally's life reads "0".
+bool itemActs(const std::string& item, int target, const std::string& allyLifeText);
+
+// What the rules found an event did, for the checks of what it shows.
+struct EventDone {
+    bool load = false;                  // the battle window's load
+    Action act;
+    bool acted = false;
+    bool newGame = false;
+    std::string newGameItem;            // the item New Game's selection used at once, if one acted
+    std::array<bool, 2> hitByMonster{};  // a step: a monster's hit landed on the user, the ally
+    bool victory = false, defeat = false, replay = false;
 };
 
 // What happened between two readings, as the player's side of the console saw it.
@@ -73,6 +121,14 @@ private:
                                            const StepRolls& rolls);
     std::optional<Violation> checkAlways(const BoardState& b, const BoardState& a, const SoakEvent& e);
     std::optional<Violation> checkTurnsCome(const BoardState& b, const BoardState& a);
+    // What the board shows: poses and pictures, the pointer's and the damage numbers' places, their display and
+    // lifetime, the status line, the command window's name and lists, the Sound menu and the music.
+    std::optional<Violation> checkLooks(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkPoses(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkPlaces(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkTexts(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkCommandWindow(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    void readLooks(BoardState& s);
 
     Game& game_;
     long long allyBarBase_ = 0;     // the ally's gauge value at which its bar last stood at 15
@@ -83,6 +139,7 @@ private:
     std::array<int64_t, 2> turnSince_{}, turnHeld_{}, turnBudget_{};
     std::array<int64_t, 4> strikeSince_{}, strikeBudget_{};
     bool encounterRolled_ = false;
+    EventDone done_;  // what the event's checks found it did
 };
 
 }  // namespace valdoria::soak
