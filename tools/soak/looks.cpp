@@ -219,9 +219,11 @@ std::optional<Violation> RuleBook::checkPlaces(const BoardState& b, const BoardS
         bool placed = false;
         for (const Look* l : {&at, &bt}) placed = placed || (a.hand.left == l->left + l->width && a.hand.top == l->top + l->height / 2);
         if (!placed || !a.hand.visible) {
+            const bool left = a.hand.left != at.left + at.width && a.hand.left != bt.left + bt.width;
             return broken("the pointer stands at " + text(a.hand.left) + ", " + text(a.hand.top) +
                               (a.hand.visible ? "" : ", hidden,") + " for target " + num(t),
-                          "imghandBattle", text(at.left + at.width), "Left");
+                          "imghandBattle", !a.hand.visible ? "true" : left ? text(at.left + at.width) : text(at.top + at.height / 2),
+                          !a.hand.visible ? "Visible" : left ? "Left" : "Top");
         }
         for (size_t s = 0; s < 4; ++s) {
             if (a.nameHand[s] != (t == static_cast<int>(s) + 2)) {
@@ -293,9 +295,12 @@ std::optional<Violation> RuleBook::checkPlaces(const BoardState& b, const BoardS
         }
         if (done_.replay) expected = "";
         if (now != expected || (counterNow != counter && !done_.defeat)) {
+            const std::string counterCell = i < 4 ? "lblmon" + num(static_cast<long long>(i) + 1) + "check"
+                                                  : (i == 4 ? "lblUsercheck" : "lblAllycheck");
             return broken(cell + " went from \"" + was + "\" (counter " + counterWas + ") to \"" + now + "\" (counter " +
                               counterNow + ") in one step",
-                          cell, expected.empty() ? "\"\"" : expected);
+                          now != expected ? cell : counterCell,
+                          now != expected ? (expected.empty() ? "\"\"" : expected) : counter);
         }
     }
     return std::nullopt;
@@ -324,6 +329,15 @@ std::optional<Violation> RuleBook::checkTexts(const BoardState& b, const BoardSt
     } else {
         for (size_t p = 0; p < 2; ++p) {
             if (due(e, "timCheck") && b.partyCounter[p] == "15") status.add("", !done_.hitByMonster[p] && !done_.defeat);
+        }
+        if (done_.defeat) {  // the one question of a defeat
+            const rt::MessageBoxRequest& asked = game_.rt.lastMessageBox();
+            static const std::string kText = "You Have Lost, Do you want to play again?", kTitle = "Game Over";
+            if (asked.text != kText || asked.title != kTitle || asked.buttons != rt::MsgButtons::YesNo ||
+                asked.icon != rt::MsgIcon::Error) {
+                return Violation{"the defeat asks \"" + asked.text + "\" titled \"" + asked.title + "\"",
+                                 asked.text != kText ? "expect msgbox.Text " + kText : "expect msgbox.Title " + kTitle};
+            }
         }
         std::string outcome;
         if (done_.victory) outcome = "You've Won!";
@@ -370,10 +384,22 @@ std::optional<Violation> RuleBook::checkCommandWindow(const BoardState& b, const
     static const std::vector<std::string> kUserSpells{"Bolt2", "Fire2", "Ice2", "Cure"}, kAllySpells{"Bolt", "Fire", "Ice"};
     if (a.attackCaption != "Attacks" || a.attackLists[0] != "Fight" || a.attackLists[1] != "Fight" ||
         a.userSpells != kUserSpells || a.allySpells != kAllySpells) {
+        std::string expect = a.attackCaption != "Attacks"            ? "expect frmAttack.Caption Attacks"
+                             : a.attackLists[0] != "Fight"             ? "expect frmAttack.cmbUAttacks.List(0) Fight"
+                             : a.attackLists[1] != "Fight"             ? "expect frmAttack.cmbAattacks.List(0) Fight"
+                             : a.userSpells.size() != kUserSpells.size() ? "expect frmAttack.cmbUMagic.ListCount 4"
+                             : a.allySpells.size() != kAllySpells.size() ? "expect frmAttack.cmbAmagic.ListCount 3"
+                                                                         : "expect frmAttack.cmbAmagic.List(0) Bolt";
+        for (size_t i = 0; i < a.userSpells.size() && i < 4 && expect.ends_with("Bolt"); ++i) {
+            if (a.userSpells[i] != kUserSpells[i]) expect = "expect frmAttack.cmbUMagic.List(" + num(static_cast<long long>(i)) + ") " + kUserSpells[i];
+        }
+        for (size_t i = 0; i < a.allySpells.size() && i < 3 && expect.ends_with("Bolt"); ++i) {
+            if (a.allySpells[i] != kAllySpells[i]) expect = "expect frmAttack.cmbAmagic.List(" + num(static_cast<long long>(i)) + ") " + kAllySpells[i];
+        }
         return Violation{"the command window \"" + a.attackCaption + "\" lists " + a.attackLists[0] + ", " +
                              a.attackLists[1] + " and " + num(static_cast<long long>(a.userSpells.size())) + " and " +
                              num(static_cast<long long>(a.allySpells.size())) + " spells",
-                         "expect frmAttack.cmbUMagic.ListCount 4"};
+                         expect};
     }
     if (!e.line.empty() || !b.attackLoaded) return std::nullopt;
     auto named = [&](const BoardState& s) {

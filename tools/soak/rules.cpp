@@ -239,7 +239,12 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
             if (a.gauge[p] != 0) return broken(kWho[p] + "'s gauge starts at " + num(a.gauge[p]), kGaugeCell[p], "0");
         }
         if (a.bag != kStartingItems) {
-            return Violation{"the bag starts as " + listText(a.bag), "expect frmAttack.cmbitems.ListCount 4"};
+            size_t i = 0;
+            while (i < a.bag.size() && i < kStartingItems.size() && a.bag[i] == kStartingItems[i]) ++i;
+            return Violation{"the bag starts as " + listText(a.bag),
+                             i < a.bag.size() && i < kStartingItems.size()
+                                 ? "expect frmAttack.cmbitems.List(" + num(static_cast<long long>(i)) + ") " + kStartingItems[i]
+                                 : "expect frmAttack.cmbitems.ListCount 4"};
         }
         // The command window's load runs both Fights and both first spells, each rolling its damage; then the
         // first encounter.
@@ -362,7 +367,8 @@ std::optional<Violation> RuleBook::checkEncounter(const BoardState& a, bool newG
     if (a.placements != 0 || !a.placerOn) {
         return broken("a new encounter leaves the damage numbers' placer at " + num(a.placements) +
                           (a.placerOn ? "" : ", switched off"),
-                      "lbldmagecount", "0");
+                      a.placerOn ? "lbldmagecount" : "timdamageset", a.placerOn ? "0" : "true",
+                      a.placerOn ? "Caption" : "Enabled");
     }
     return std::nullopt;
 }
@@ -439,8 +445,10 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
                               kLifeCell[p], num(b.life[p] - *hit));
             }
             if (a.partyDamage[p] != num(d) || a.partyCounter[p] != "0") {
-                return broken(kWho[p] + " lost " + num(d) + " life but shows \"" + a.partyDamage[p] + "\"",
-                              kPartyDamage[p], num(d));
+                return broken(kWho[p] + " lost " + num(d) + " life but shows \"" + a.partyDamage[p] + "\" (counter " +
+                                  a.partyCounter[p] + ")",
+                              a.partyDamage[p] != num(d) ? kPartyDamage[p] : (p == 0 ? "lblUsercheck" : "lblAllycheck"),
+                              a.partyDamage[p] != num(d) ? num(d) : "0");
             }
         } else if (a.life[p] != life[p]) {
             return broken(kWho[p] + "'s life went from " + num(b.life[p]) + " to " + num(a.life[p]) + " on \"" + e.line +
@@ -471,6 +479,9 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
     if (act.entry == "Wakeplume" && acted && a.allyDead != 3) {
         return broken("a Wakeplume revived the ally but lbldead is " + num(a.allyDead), "lbldead", "3");
     }
+    if (act.entry == "Wakeplume" && acted && !a.partyTimerOn[1]) {
+        return broken("a Wakeplume revived the ally but left its gauge's timer off", "timallyattacks", "true", "Enabled");
+    }
 
     // The monsters: struck by the one hit, or a new encounter.
     if (newGame || winReset) {
@@ -487,8 +498,9 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
                 }
                 if (a.monDamage[s] != num(d) || a.monCounter[s] != "0") {
                     return broken("monster " + num(static_cast<long long>(s) + 1) + " lost " + num(d) + " life but shows \"" +
-                                      a.monDamage[s] + "\"",
-                                  kMonDamage[s], num(d));
+                                      a.monDamage[s] + "\" (counter " + a.monCounter[s] + ")",
+                                  a.monDamage[s] != num(d) ? kMonDamage[s] : "lblmon" + num(static_cast<long long>(s) + 1) + "check",
+                                  a.monDamage[s] != num(d) ? num(d) : "0");
                 }
             } else if (a.monLife[s] != b.monLife[s]) {
                 return broken("monster " + num(static_cast<long long>(s) + 1) + "'s life went from " + num(b.monLife[s]) +
@@ -603,7 +615,8 @@ std::optional<Violation> RuleBook::checkStepWith(const BoardState& b, const Boar
         if (a.winExp != "Exp: " + num(exp) || a.winGold != "Gold: " + num(gold)) {
             return Violation{"the victory window shows \"" + a.winExp + "\" and \"" + a.winGold + "\" for " + num(exp) +
                                  " experience and " + num(gold) + " gold",
-                             "expect frmBattleWin.lblgold.Caption Gold: " + num(gold)};
+                             a.winExp != "Exp: " + num(exp) ? "expect frmBattleWin.lblexp.Caption Exp: " + num(exp)
+                                                            : "expect frmBattleWin.lblgold.Caption Gold: " + num(gold)};
         }
     }
     // The bag: one more item, named by the victory window, per victory.
@@ -684,10 +697,15 @@ std::optional<Violation> RuleBook::checkStepWith(const BoardState& b, const Boar
     }
     for (size_t p = 0; p < 2; ++p) {
         if (shown[p].empty()) continue;
-        if (std::find(shown[p].begin(), shown[p].end(), a.partyDamage[p]) == shown[p].end() ||
-            (a.partyCounter[p] != "0" && a.partyCounter[p] != "1")) {
+        if (std::find(shown[p].begin(), shown[p].end(), a.partyDamage[p]) == shown[p].end()) {
             return broken(kWho[p] + " was hit for " + shown[p].back() + " but shows \"" + a.partyDamage[p] + "\"",
                           kPartyDamage[p], shown[p].back());
+        }
+        // The hit starts its number's counter again; a watcher's tick later in the step counts it once.
+        if (a.partyCounter[p] != "0" && a.partyCounter[p] != "1") {
+            return broken(kWho[p] + " was hit for " + shown[p].back() + " but its number's counter reads " +
+                              a.partyCounter[p],
+                          p == 0 ? "lblUsercheck" : "lblAllycheck", watcher ? "1" : "0");
         }
     }
     for (size_t p = 0; p < 2; ++p) {
@@ -781,7 +799,9 @@ std::optional<Violation> RuleBook::checkAlways(const BoardState& b, const BoardS
     if (a.attackShown && a.userListsShown == a.allyListsShown) {
         return Violation{"the command window shows " + std::string(a.userListsShown ? "both" : "neither") +
                              " members' lists",
-                         "expect frmAttack.cmbAattacks.Visible " + rt::boolText(!a.userListsShown)};
+                         std::string("expect frmAttack.") +
+                             (a.gauge[1] == kFull[1] ? "cmbUAttacks" : "cmbAattacks") + ".Visible " +
+                             rt::boolText(!a.userListsShown)};
     }
     // The monsters: a fallen one is gone from the field, the list and the clock.
     for (size_t s = 0; s < 4; ++s) {
