@@ -154,7 +154,7 @@ def main():
     ap.add_argument("source")
     ap.add_argument("workdir")
     ap.add_argument("sound_console")
-    ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("--jobs", type=int, default=min(8, len(os.sched_getaffinity(0))))
     ap.add_argument("--only", default="")
     ap.add_argument("--list", default=os.path.join(here, "faults.txt"))
     args = ap.parse_args()
