@@ -167,6 +167,7 @@ BoardState RuleBook::read() {
     s.placements = n(m.lbldmagecount);
     s.placerOn = m.timdamageset.enabled();
     s.partyTimerOn = {m.timUserAttacks.enabled(), m.timallyattacks.enabled()};
+    s.watcherOn = m.timCheck.enabled();
 
     const std::array<rt::Label*, 4> life{&m.lblmonhp, &m.lblmon2hp, &m.lblmon3hp, &m.lblmon4hp};
     const std::array<rt::Label*, 4> gauge{&m.lblmonAttack1, &m.lblmonAttack2, &m.lblmonAttack3, &m.lblmonAttack4};
@@ -273,6 +274,9 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
 std::optional<Violation> RuleBook::checkTurnsCome(const BoardState& b, const BoardState& a) {
     const int64_t step = a.now - b.now;
     const std::array<bool, 2> stands{a.life[0] > 0 && a.yourDead > 0, a.life[1] > 0 && a.allyDead == 3};
+    // A battle clock stopped as a whole (a pause) holds every turn and strike alike.
+    const bool stopped = !b.partyTimerOn[0] && !b.partyTimerOn[1] && !b.watcherOn &&
+                         std::none_of(b.monTimer.begin(), b.monTimer.end(), [](bool on) { return on; });
     const bool battle = a.mainLoaded && !encounterRolled_;
     for (size_t p = 0; p < 2; ++p) {
         const size_t other = 1 - p;
@@ -282,7 +286,7 @@ std::optional<Violation> RuleBook::checkTurnsCome(const BoardState& b, const Boa
             turnBudget_[p] = (kFull[p] - a.gauge[p] + 1) * kWatcherPeriodMs + 2 * kWatcherPeriodMs;
             continue;
         }
-        if (b.gauge[other] == kFull[other]) {
+        if (b.gauge[other] == kFull[other] || stopped) {
             turnHeld_[p] += step;
             if (a.gauge[other] != kFull[other]) turnBudget_[p] += kWatcherPeriodMs;  // its countdown starts again
         }
@@ -305,6 +309,7 @@ std::optional<Violation> RuleBook::checkTurnsCome(const BoardState& b, const Boa
             strikeBudget_[s] = (kMonsterFull[s] - a.monGauge[s] + 1) * kWatcherPeriodMs + 2 * kWatcherPeriodMs;
             continue;
         }
+        if (stopped) strikeBudget_[s] += step;
         if (a.now - strikeSince_[s] > strikeBudget_[s]) {
             return broken("monster " + num(static_cast<long long>(s) + 1) + " stands but has not struck for " +
                               num(a.now - strikeSince_[s]) + " ms (" + num(strikeBudget_[s]) + " allowed)",

@@ -40,6 +40,7 @@ struct BoardState {
     std::array<std::string, 4> monName, monDamage, monCounter, monCase, monNameLine, monPicture;
     std::array<std::array<long long, 2>, 4> monSize{};
     std::array<bool, 2> partyTimerOn{};
+    bool watcherOn = false;
     std::array<Look, 2> party;                 // imguser, imgally
     std::array<Look, 4> monLook, monDamageLook;
     Look hand;                                 // imghandBattle
