@@ -3,6 +3,7 @@
 // window's name and lists, the Sound menu's check marks and the music.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "rules.h"
 #include "runtime/controls.h"
@@ -75,7 +76,7 @@ struct Writes {
     T expected(const T& was) const { return values.empty() ? was : values.back(); }
 };
 
-bool due(const SoakEvent& e, const std::string& timer) {
+bool due(const SoakEvent& e, std::string_view timer) {
     return std::find(e.due.begin(), e.due.end(), timer) != e.due.end();
 }
 
@@ -207,9 +208,7 @@ std::optional<Violation> RuleBook::checkPoses(const BoardState& b, const BoardSt
     return std::nullopt;
 }
 
-// The battle pointer beside the selected target and the hands beside the monsters' names; the damage numbers on
-// the centres of the monster pictures, shown except while the victory window is up, each emptied on the watcher's
-// tick that finds its counter at 15; the placer's five placements after each encounter.
+// The battle pointer beside the selected target and the hands beside the monsters' names, then the damage numbers.
 std::optional<Violation> RuleBook::checkPlaces(const BoardState& b, const BoardState& a, const SoakEvent& e) {
     const bool step = e.line.empty();
     if (step && due(e, "timhand") && a.target == b.target && a.target >= 0 && a.target < 6 && !done_.replay) {
@@ -242,6 +241,13 @@ std::optional<Violation> RuleBook::checkPlaces(const BoardState& b, const BoardS
                           "Left");
         }
     }
+    return checkDamageNumbers(b, a, e);
+}
+
+// The damage numbers on the centres of the monster pictures, shown except while the victory window is up, each
+// emptied on the watcher's tick that finds its counter at 15; the placer's five placements after each encounter.
+std::optional<Violation> RuleBook::checkDamageNumbers(const BoardState& b, const BoardState& a, const SoakEvent& e) {
+    const bool step = e.line.empty();
     for (size_t s = 0; s < 4; ++s) {
         const Look &label = a.monDamageLook[s], &image = a.monLook[s];
         if (a.placements >= 1 && (label.left != image.left + image.width / 2 || label.top != image.top + image.height / 2)) {

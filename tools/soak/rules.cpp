@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -548,7 +549,7 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
 // A step of the clock: its draws read every way the rules allow (the order of timers due together is the
 // runtime's), and the board checked against each reading until one fits.
 std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardState& a, const SoakEvent& e) {
-    auto due = [&](const std::string& timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
+    auto due = [&](std::string_view timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
     const bool defeat = a.questions > b.questions;
     StepDrawers drawers;
     for (size_t s = 0; s < 4; ++s) {
@@ -599,7 +600,7 @@ std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardSta
 
 std::optional<Violation> RuleBook::checkStepWith(const BoardState& b, const BoardState& a, const SoakEvent& e,
                                                  const StepRolls& rolls) {
-    auto due = [&](const std::string& timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
+    auto due = [&](std::string_view timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
     const bool victory = a.winLoads != b.winLoads;
     const bool replay = a.questions > b.questions && e.answeredYes;
 

@@ -127,6 +127,7 @@ private:
     std::optional<Violation> checkLooks(const BoardState& b, const BoardState& a, const SoakEvent& e);
     std::optional<Violation> checkPoses(const BoardState& b, const BoardState& a, const SoakEvent& e);
     std::optional<Violation> checkPlaces(const BoardState& b, const BoardState& a, const SoakEvent& e);
+    std::optional<Violation> checkDamageNumbers(const BoardState& b, const BoardState& a, const SoakEvent& e);
     std::optional<Violation> checkTexts(const BoardState& b, const BoardState& a, const SoakEvent& e);
     std::optional<Violation> checkCommandWindow(const BoardState& b, const BoardState& a, const SoakEvent& e);
     void readLooks(BoardState& s);
