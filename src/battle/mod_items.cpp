@@ -9,8 +9,8 @@
 #include "board/picture_store.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
-#include "windows/attack/attack_design.h"
-#include "windows/battlewin/battle_win_design.h"
+#include "battle/designs/attack_design.h"
+#include "battle/designs/battle_win_design.h"
 
 namespace valdoria {
 
