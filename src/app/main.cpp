@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -17,7 +18,9 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
+#include "runtime/qt/screen_reader_bridge.h"
 #include "windows/game.h"
+#include "windows/screen_reader.h"
 #ifdef VALDORIA_HAVE_SOUND
 #include "sound/fluid_midi.h"
 #endif
@@ -183,6 +186,7 @@ int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
     const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
     valdoria::Game game(host);
     host.attach(game.rt);
+    valdoria::qt::installScreenReader(host, game.rt, std::make_unique<valdoria::GameScreenReader>(game));
     valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
 #ifdef VALDORIA_HAVE_SOUND
     game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };

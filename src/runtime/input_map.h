@@ -19,6 +19,7 @@ enum class Action {
     UseShown,          // picks the entry the list with the keyboard shows
     Pause,             // pauses the game or lets it go on
     Menus,             // opens a menu of the bar (the first one, or the one whose access letter came with it)
+    ReadParty,         // a screen reader reads the party's state aloud: life and magic of both, and the target
 };
 
 // Where an input comes from. A key's code is a Key; further sources bring codes of their own.
@@ -28,7 +29,7 @@ enum class InputSource { Key };
 enum class Key {
     Up, Down, Return, Enter, Space, Tab, Backtab,
     Digit1, Digit2, Digit3, Digit4, Digit5, Digit6,
-    P, Pause, F10,
+    P, Pause, F2, F10,
     AltLetter,  // Alt with a letter: a menu's access key
 };
 

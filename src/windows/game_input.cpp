@@ -27,6 +27,8 @@ rt::InputMap gameInputMap() {
                           {key(Key::Digit6), Action::Aim, 6}},
              .aims = {"frmMain.lblmon1N", "frmMain.lblmon2N", "frmMain.lblmon3N", "frmMain.lblmon4N",
                       "frmMain.lblUserName", "frmMain.lblallyname"}});
+    // F2 has a screen reader read the party's state aloud, from any of the battle's windows.
+    map.add({.battleWindows = true, .bindings = {{key(Key::F2), Action::ReadParty}}});
     // The victory window: Enter or Space clicks it.
     map.add({.windows = {"frmBattleWin"},
              .bindings = {{key(Key::Return), Action::Answer},

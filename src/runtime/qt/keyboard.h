@@ -44,6 +44,8 @@ public:
     std::function<FormWindow*(const rt::Form&)> windowOf;
     // The pause action, asked in one of the battle's windows.
     std::function<void()> pauseKey;
+    // The party's state read aloud, for a screen reader.
+    std::function<void()> readParty;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
