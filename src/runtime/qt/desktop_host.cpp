@@ -599,25 +599,57 @@ QPoint topLeftOn(const QRect& area, QPoint at) {
 
 }  // namespace
 
+namespace {
+
+// What the player must see on a window, on the screen: the shown labels, pictures and shapes (on the battle window
+// the monsters with their names and the party's rows).
+std::vector<QRect> shownPartsOf(FormWindow& window) {
+    std::vector<QRect> parts;
+    for (rt::Control* control : window.form().controls()) {
+        rt::ControlKind kind = control->kind();
+        if (kind != rt::ControlKind::Label && kind != rt::ControlKind::Image && kind != rt::ControlKind::Shape) continue;
+        QWidget* widget = window.widgetOf(*control);
+        if (!widget || !widget->isVisibleTo(&window) || widget->rect().isEmpty()) continue;
+        parts.push_back(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    }
+    return parts;
+}
+
+}  // namespace
+
+// A window that belongs to another goes by its owner wherever the owner is now (see placeOwnedWindow); its own
+// place, which it takes where no side of the owner has room, is the one its design gives.
+void DesktopHost::placeByOwner(FormWindow& window, FormWindow& owner, const QRect& area) {
+    const rt::FormDesign& design = window.form().design();
+    QMargins margins = frameMarginsOf(window);
+    QSize size = window.size().grownBy(margins);
+    QRect ownerFrame = withFrame(owner);
+    QRect own(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    if (design.position == rt::StartPosition::Manual) {
+        QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
+                                               QSizeF(owner.form().width(), owner.form().height()), scale_);
+        own.moveTopLeft(ownerFrame.topLeft() + offset);
+    } else if (design.position == rt::StartPosition::CenterOwner) {
+        own.moveCenter(ownerFrame.center());
+    }
+    QRect frame = placeOwnedWindow(area, ownerFrame, own, shownPartsOf(owner));
+    // Its inside is placed, which every window manager keeps where it is told (Qt's own idea of the frame may lag
+    // behind the window manager's).
+    window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
+}
+
 void DesktopHost::placeWindow(FormWindow& window) {
     const rt::FormDesign& design = window.form().design();
     QScreen* screen = screenFor(window);
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     QSize size = window.size();
+    FormWindow* owner = ownerWindowOf(window.form());
+    if (owner && (!design.ownedBy.empty() || design.position == rt::StartPosition::Manual)) {
+        placeByOwner(window, *owner, area);
+        return;
+    }
     switch (design.position) {
         case rt::StartPosition::Manual: {
-            // A window that belongs to another keeps the place it had beside its owner on the screen of its day,
-            // or else goes beside it (see placeOwnedWindow).
-            if (FormWindow* owner = ownerWindowOf(window.form())) {
-                QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
-                                                       QSizeF(owner->form().width(), owner->form().height()), scale_);
-                QMargins margins = frameMarginsOf(window);
-                QRect frame = placeOwnedWindow(area, withFrame(*owner), offset, size.grownBy(margins));
-                // Its inside is placed, which every window manager keeps where it is told (Qt's own idea of the
-                // frame may lag behind the window manager's).
-                window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size));
-                break;
-            }
             // The window's own place on the screen, scaled with the game; on a screen too small for it at that
             // scale it is pulled back inside, so that no part of it is out of reach.
             QPoint at = area.topLeft() + QPoint(toPixels(design.left, scale_), toPixels(design.top, scale_));
@@ -629,9 +661,9 @@ void DesktopHost::placeWindow(FormWindow& window) {
             break;
         }
         case rt::StartPosition::CenterOwner: {
-            QWidget* owner = window.form().owner() ? windowOf(*window.form().owner()) : activeGameWindow();
-            if (owner && owner != &window) {
-                window.move(topLeftOn(area, withFrame(*owner).center() - QPoint(size.width() / 2, size.height() / 2)));
+            QWidget* centreOn = window.form().owner() ? windowOf(*window.form().owner()) : activeGameWindow();
+            if (centreOn && centreOn != &window) {
+                window.move(topLeftOn(area, withFrame(*centreOn).center() - QPoint(size.width() / 2, size.height() / 2)));
                 break;
             }
             [[fallthrough]];

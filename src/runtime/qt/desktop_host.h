@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QTimer>
@@ -95,6 +96,7 @@ private:
     FormWindow* createWindow(rt::Form& form);
     void dropWindow(rt::Form& form);
     void placeWindow(FormWindow& window);
+    void placeByOwner(FormWindow& window, FormWindow& owner, const QRect& area);
     void placeAhead(FormWindow& window);
     // The shown window a window belongs to (its design's owner, else the window it was shown modally over), if any.
     FormWindow* ownerWindowOf(const rt::Form& form) const;
