@@ -17,10 +17,12 @@
 #include <QWindow>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "runtime/data_folder.h"
 #include "runtime/form.h"
+#include "runtime/qt/answer_only.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/input_guard.h"
 #include "runtime/qt/placement.h"
@@ -202,6 +204,12 @@ void DesktopHost::sync() {
         (!focused->isVisibleTo(window) || !focused->isEnabledTo(window))) {
         focusFirstControl(*window);
     }
+    // The window that kept the keyboard has been answered: the windows that waited for it open now.
+    if (!waitingForKeeper_.empty() && !shownOwnedWindow(nullptr, false)) {
+        for (QPointer<FormWindow>& waiting : std::exchange(waitingForKeeper_, {})) {
+            if (waiting && waiting->form().shown() && !waiting->isVisible()) openWindow(*waiting, false);
+        }
+    }
     // A window that opened takes the keyboard now that its controls show what the game set with the showing.
     bool keyboardTaken = false;
     for (QPointer<FormWindow>& window : std::exchange(opened_, {})) {
@@ -249,43 +257,74 @@ void DesktopHost::syncWindow(rt::Form& form) {
     if (!window) window = createWindow(form);
     else window->syncForm();
     keepWithOwner(*window);
-    if (!window->isVisible()) {
-        if (form.isModal()) {
-            window->setWindowModality(Qt::ApplicationModal);
-            // A dialog with a close button closes on Escape too, as dialogs do on the desktop.
-            if (form.design().controlBox && !window->findChild<QShortcut*>(QStringLiteral("escape"))) {
-                auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-                escape->setObjectName(QStringLiteral("escape"));
-                connect(escape, &QShortcut::activated, this, [this, &form] { closeRequested(form); });
-            }
+    if (!window->isVisible()) openWindow(*window, fresh);
+    else bringBack(*window);
+}
+
+// A window goes from hidden to shown.
+void DesktopHost::openWindow(FormWindow& shown, bool fresh) {
+    FormWindow* window = &shown;
+    rt::Form& form = window->form();
+    if (form.isModal()) {
+        window->setWindowModality(Qt::ApplicationModal);
+        // A dialog with a close button closes on Escape too, as dialogs do on the desktop.
+        if (form.design().controlBox && !window->findChild<QShortcut*>(QStringLiteral("escape"))) {
+            auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+            escape->setObjectName(QStringLiteral("escape"));
+            connect(escape, &QShortcut::activated, this, [this, &form] { closeRequested(form); });
         }
-        // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
-        if (fresh || ownerWindowOf(form)) placeWindow(*window);
-        // It is to take the keyboard: the window manager is told it comes from the player's last input. Unless the
-        // player is answering a window that waits for them (the victory window), which keeps the keyboard: the
-        // command window of a turn that comes after a victory opens behind it.
-        // Whether or not the window system has given it the keyboard yet: the victory window and the ally's turn
-        // may open in two syncs a few milliseconds apart.
-        FormWindow* keeper = shownOwnedWindow(window, false);
-        window->setAttribute(Qt::WA_ShowWithoutActivating, keeper != nullptr);
-        window->winId();
-        // Qt's window reads the widget's attribute only when it is made, and the command window is made ahead.
-        window->windowHandle()->setProperty("_q_showWithoutActivating", keeper != nullptr);
-        if (!keeper) x11::stampUserTime(*window->windowHandle());
-        else x11::forgetUserTime(*window->windowHandle());
-        window->show();
-        x11::watchMapping(*window->windowHandle());
-        for (FormWindow* made : std::as_const(prepared_)) placeAhead(*made);
-        if (keeper) {
-            // The offscreen platform activates every window it shows.
-            if (offscreen()) keeper->activateWindow();
-        } else {
-            if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
-            opened_.push_back(window);
-        }
-    } else {
-        bringBack(*window);
     }
+    // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
+    if (fresh || ownerWindowOf(form)) placeWindow(*window);
+    // It is to take the keyboard: the window manager is told it comes from the player's last input. Unless the
+    // player is answering a window that waits for them (the victory window), which keeps the keyboard: the
+    // command window of a turn that comes after a victory opens behind it.
+    // Whether or not the window system has given it the keyboard yet: the victory window and the ally's turn
+    // may open in two syncs a few milliseconds apart.
+    FormWindow* keeper = shownOwnedWindow(window, false);
+    if (keeper && wayland()) {
+        // A Wayland compositor gives the keyboard to every window it maps, and no client can take it back: the
+        // window opens once the one that keeps the keyboard has been answered (see sync).
+        if (std::find(waitingForKeeper_.begin(), waitingForKeeper_.end(), window) == waitingForKeeper_.end()) {
+            waitingForKeeper_.push_back(window);
+        }
+        return;
+    }
+    window->setAttribute(Qt::WA_ShowWithoutActivating, keeper != nullptr);
+    window->winId();
+    // Qt's window reads the widget's attribute only when it is made, and the command window is made ahead.
+    window->windowHandle()->setProperty("_q_showWithoutActivating", keeper != nullptr);
+    if (!keeper) x11::stampUserTime(*window->windowHandle());
+    else x11::forgetUserTime(*window->windowHandle());
+    // A window that waits for the player's turn or answer is never left rolled up.
+    if (!form.design().ownedBy.empty()) {
+        x11::keepUnrolled(*window->windowHandle(), [this, unrolled = QPointer<FormWindow>(window)] {
+            if (unrolled) keyboardBackAfterUnroll(*unrolled);
+        });
+    }
+    window->show();
+    x11::watchMapping(*window->windowHandle());
+    for (FormWindow* made : std::as_const(prepared_)) placeAhead(*made);
+    if (keeper) {
+        // The offscreen platform activates every window it shows.
+        if (offscreen()) keeper->activateWindow();
+    } else {
+        if (!offscreen()) window->raise();  // the offscreen platform has no stacking to change
+        opened_.push_back(window);
+    }
+}
+
+// Unrolled again (see x11::keepUnrolled): the keyboard, which the window manager gave its frame meanwhile, comes
+// back to it unless another of the game's windows has taken it.
+void DesktopHost::keyboardBackAfterUnroll(FormWindow& window) {
+    if (!window.isVisible()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != &window) return;
+    focusOnOpen(window);
+    QTimer::singleShot(kKeyboardSettleMs, this, [unrolled = QPointer<FormWindow>(&window)] {
+        // Some window managers (xfwm4) keep the keyboard on the frame whatever the game asks.
+        if (unrolled && unrolled->isVisible() && !QApplication::activeWindow()) x11::moveFocusTo(*unrolled->windowHandle());
+    });
 }
 
 FormWindow* DesktopHost::ownerWindowOf(const rt::Form& form) const {
@@ -468,6 +507,8 @@ void DesktopHost::bringBackOwnedBy(FormWindow& owner) {
         if (window && window != &owner && window->isVisible() && (window->windowState() & Qt::WindowMinimized) &&
             ownerWindowOf(*form) == &owner) {
             bringBack(*window);
+            // Answered as a whole, it waits for the keyboard (the window manager may give it to the owner).
+            if (!firstControlInUse(*window)) focusOnOpen(*window);
         }
     }
 }
@@ -494,10 +535,28 @@ void DesktopHost::keepOwnedWindowsReachable(FormWindow& activated, QEvent* event
     }
     if (!(window->windowState() & Qt::WindowMinimized)) {
         // After Qt's own handling of the event: a window's state is not changed from inside its change.
+        bool activated = event->type() == QEvent::WindowActivate;
         QMetaObject::invokeMethod(
-            this, [this, owner = QPointer<FormWindow>(window)] { if (owner) bringBackOwnedBy(*owner); },
+            this,
+            [this, activated, owner = QPointer<FormWindow>(window)] {
+                if (!owner) return;
+                bringBackOwnedBy(*owner);
+                if (activated) keyboardToKeeperOver(*owner);
+            },
             Qt::QueuedConnection);
     }
+}
+
+// The window answered as a whole (the victory window) keeps the keyboard while it is up: the owner under it, given
+// the keyboard (the player went back to it, or the window manager gave it the keyboard when both came back from
+// minimised), hands it on.
+void DesktopHost::keyboardToKeeperOver(FormWindow& owner) {
+    FormWindow* keeper = shownOwnedWindow(&owner, false);
+    if (!keeper || keeper->isMinimized() || ownerWindowOf(keeper->form()) != &owner || !owner.isActiveWindow() ||
+        QApplication::activePopupWidget()) {
+        return;
+    }
+    focusOnOpen(*keeper);
 }
 
 namespace {
@@ -507,13 +566,21 @@ QMargins marginsAround(const QRect& inside, const QRect& frame) {
                     frame.bottom() - inside.bottom());
 }
 
+// A frame as Qt tells it, where it is one: what Qt tells of the frame of a window remapped a moment ago may be left
+// from anything (KWin leaves 1 x 1 pixel to a window it unmapped).
+std::optional<QMargins> seenFrame(const QWidget& window) {
+    QRect frame = withFrame(window), inside = window.geometry();
+    if (frame == inside || !frame.contains(inside)) return std::nullopt;
+    return marginsAround(inside, frame);
+}
+
 }  // namespace
 
 QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
     const rt::Border border = window.form().design().border;
     if (border == rt::Border::None) return {};
     window.winId();
-    if (QRect frame = withFrame(window); frame != window.geometry()) return marginsAround(window.geometry(), frame);
+    if (std::optional<QMargins> seen = seenFrame(window)) return *seen;
     auto known = frames_.find(static_cast<int>(border));
     if (known != frames_.end()) return known->second;
     // Asked of the window manager before the window is mapped, so that it opens at its place at once. No frame at
@@ -530,10 +597,10 @@ QMargins DesktopHost::frameMarginsOf(FormWindow& window) {
 void DesktopHost::learnFrameMargins() {
     for (auto& [form, window] : windows_) {
         if (!window || !window->isVisible() || form->design().border == rt::Border::None) continue;
-        QRect frame = withFrame(*window), inside = window->geometry();
-        if (frame == inside) continue;
-        frames_.try_emplace(static_cast<int>(form->design().border), marginsAround(inside, frame));
-        if (frameMargins_.isNull()) frameMargins_ = marginsAround(inside, frame);
+        std::optional<QMargins> seen = seenFrame(*window);
+        if (!seen) continue;
+        frames_.try_emplace(static_cast<int>(form->design().border), *seen);
+        if (frameMargins_.isNull()) frameMargins_ = *seen;
     }
 }
 
@@ -622,7 +689,10 @@ std::vector<QRect> shownPartsOf(FormWindow& window) {
 void DesktopHost::placeByOwner(FormWindow& window, FormWindow& owner, const QRect& area) {
     const rt::FormDesign& design = window.form().design();
     QMargins margins = frameMarginsOf(window);
-    QSize size = window.size().grownBy(margins);
+    // Its own fixed size: a hidden window's size as the window system last reported it may be anything (KWin
+    // leaves 1 x 1 pixel to one it unmapped).
+    QSize inside = window.minimumSize() == window.maximumSize() ? window.minimumSize() : window.size();
+    QSize size = inside.grownBy(margins);
     QRect ownerFrame = withFrame(owner);
     QRect own(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
     if (design.position == rt::StartPosition::Manual) {
@@ -635,7 +705,7 @@ void DesktopHost::placeByOwner(FormWindow& window, FormWindow& owner, const QRec
     QRect frame = placeOwnedWindow(area, ownerFrame, own, shownPartsOf(owner));
     // Its inside is placed, which every window manager keeps where it is told (Qt's own idea of the frame may lag
     // behind the window manager's).
-    window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
+    window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), inside));
 }
 
 void DesktopHost::placeWindow(FormWindow& window) {
@@ -793,6 +863,7 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     QElapsedTimer up;
     up.start();
     new InputGuard(box, kQuestionGuardMs, questionClock ? questionClock : [up] { return up.elapsed(); });
+    if (yesNo) new AnswerOnly(box);
     fitToScale(box);
     openBoxes_.push_back(&box);
     if (onMessageBoxShown) {

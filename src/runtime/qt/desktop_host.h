@@ -93,6 +93,8 @@ protected:
 
 private:
     void syncWindow(rt::Form& form);
+    void openWindow(FormWindow& window, bool fresh);
+    void keyboardBackAfterUnroll(FormWindow& window);
     FormWindow* createWindow(rt::Form& form);
     void dropWindow(rt::Form& form);
     void placeWindow(FormWindow& window);
@@ -114,6 +116,7 @@ private:
     void bringBack(FormWindow& window);
     void bringBackOwnedBy(FormWindow& owner);
     void bringBackOwnedTo(rt::Form& form);
+    void keyboardToKeeperOver(FormWindow& owner);
     // The window manager's frame around the window: its own once it has one, else the one asked for or seen.
     QMargins frameMarginsOf(FormWindow& window);
     void learnFrameMargins();
@@ -160,6 +163,9 @@ private:
     Keyboard keyboard_;
     // Windows opened (hidden -> shown) by the sync under way: they take the keyboard once their controls are synced.
     std::vector<QPointer<FormWindow>> opened_;
+    // Windows that open once the window answered as a whole (the victory window) has gone, where a window that
+    // opens takes the keyboard whatever it asks (Wayland).
+    std::vector<QPointer<FormWindow>> waitingForKeeper_;
     // The window manager's frames around the game's windows with a border, by kind of border, once asked for or
     // seen; and the first seen around any of them, for a kind not seen yet.
     std::unordered_map<int, QMargins> frames_;
