@@ -9,8 +9,8 @@ VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev 
 # can resize, a sound server to play into, what CPack's Debian package and its checks use, the locales' sources (a
 # test makes a locale with a decimal comma from them), and Python for the art script's check.
 VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb openbox xdotool x11-utils
-  xfwm4 kwin-x11 mutter weston qt6-wayland dbus-x11 xserver-xephyr x11-xserver-utils pulseaudio pulseaudio-utils
-  dpkg-dev file locales python3"
+  wmctrl xfwm4 kwin-x11 mutter weston qt6-wayland xwayland dbus-x11 xserver-xephyr x11-xserver-utils pulseaudio
+  pulseaudio-utils dpkg-dev file locales python3"
 
 valdoria_install() {
     local missing=()

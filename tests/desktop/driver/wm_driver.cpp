@@ -2,6 +2,7 @@
 // is given), for the window-manager tests. The player's input comes from the X server (xdotool); standard input
 // takes a few test commands, one a line, each answered with one line on standard output:
 //   set FORM.CONTROL.PROP VALUE   writes a property as the game's code would (to bring on a victory or a defeat)
+//   get FORM.CONTROL.PROP         reads a property as the game's code would (an empty line for an empty text)
 //   frame FORM                    the window's frame on the screen as Qt knows it: "X Y W H", or "none"
 //   where FORM.CONTROL            the control's widget on the screen: "X Y W H", or "none"
 //   covered X Y W H               what a frame there covers of what the player must see on the battle window
@@ -15,6 +16,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -68,6 +70,14 @@ public:
             bool done = false;
             host_.run([&] { done = !control->setProperty(name.substr(last + 1), value).has_value(); });
             return done ? "ok" : "error: cannot set " + name;
+        }
+        if (command == "get") {
+            auto last = name.rfind('.');
+            valdoria::rt::Control* control = last == dot ? nullptr : form->findControl(name.substr(dot + 1, last - dot - 1));
+            if (!control) return "error: no control " + name;
+            std::optional<std::string> value;
+            host_.run([&] { value = control->getProperty(name.substr(last + 1)); });
+            return value ? *value : "error: no property " + name;
         }
         if (command == "frame") return window && window->isVisible() ? rectText(window->frameGeometry()) : "none";
         if (command == "where") {
