@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/scale_settings.h"
 
 #ifndef VALDORIA_VERSION
 #define VALDORIA_VERSION "0"
@@ -14,7 +15,7 @@ namespace valdoria::app {
 namespace {
 
 constexpr const char* kProgram = "valdoria";
-constexpr const char* kScaleVariable = "VALDORIA_SCALE";
+using qt::kScaleVariable;
 
 // The game, its goal and its keys, as the help tells them.
 constexpr const char* kDescription =
@@ -56,15 +57,14 @@ QString settingWithValue(const QString& setting, const QString& value) {
 // A scale the player gave, by the option or the environment: a whole number of at least 1, not yet checked
 // against the screen.
 CommandLine withScale(const QString& setting, const QString& given) {
-    static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
-    const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
-    if (value < 1) {
+    const std::optional<int> value = qt::wholeScale(given);
+    if (!value) {
         return failure(
             QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen%2, not '%3'")
                 .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(), given));
     }
     CommandLine line;
-    line.scale = value;
+    line.scale = *value;
     line.scaleSetting = setting;
     return line;
 }
@@ -122,8 +122,8 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
         }
         return withScale(QStringLiteral("--scale"), given);
     }
-    if (!qEnvironmentVariableIsEmpty(kScaleVariable)) {
-        return withScale(QString::fromLatin1(kScaleVariable), qEnvironmentVariable(kScaleVariable));
+    if (std::optional<QString> given = qt::scaleVariable()) {
+        return withScale(QString::fromLatin1(kScaleVariable), *given);
     }
     return {};
 }

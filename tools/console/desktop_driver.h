@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <deque>
@@ -12,6 +13,8 @@
 #include "runtime/form.h"
 #include "runtime/host.h"
 #include "runtime/runtime.h"
+
+class QWidget;
 
 namespace valdoria::qt {
 class DesktopHost;
@@ -61,6 +64,7 @@ public:
 
 private:
     std::optional<std::string> clickIn(rt::Control& control, const QRect* part);
+    std::optional<std::string> pausedClick(QWidget* window, QPoint at);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
