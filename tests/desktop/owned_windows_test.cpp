@@ -144,6 +144,28 @@ TEST_F(OwnedWindowTest, AQuestionBelongsToTheOwnerOfTheWindowInUse) {
     EXPECT_EQ(parent, &window(owner));
 }
 
+// The question answers Yes or No only: a close request leaves it up, and minimised it comes back at once, its owner
+// with it. (The window managers' own close and minimise are in the window-manager test.)
+TEST_F(OwnedWindowTest, TheQuestionRefusesACloseAndComesBackWhenMinimised) {
+    bool upAfterClose = false, backAfterMinimise = false, ownerBack = false;
+    host.onMessageBoxShown = [&](QMessageBox& box) {
+        box.close();
+        upAfterClose = box.isVisible();
+        window(owner).setWindowState(Qt::WindowMinimized);  // window managers take the owner along
+        box.setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        backAfterMinimise = box.isVisible() && !box.isMinimized();
+        ownerBack = !window(owner).isMinimized();
+        box.button(QMessageBox::Yes)->click();
+    };
+    rt::MsgResult answer = rt::MsgResult::No;
+    host.run([&] { answer = runtime.msgBox({.text = "Again?", .title = "Game Over", .buttons = rt::MsgButtons::YesNo}); });
+    EXPECT_TRUE(upAfterClose);
+    EXPECT_TRUE(backAfterMinimise);
+    EXPECT_TRUE(ownerBack);
+    EXPECT_EQ(answer, rt::MsgResult::Yes);
+}
+
 // The defeat question's box as the host shows it at `scale`: its text's size and its narrowest button's width, in
 // pixels. (Its whole size depends on the screen it is measured on: the window-manager test checks it on a real one.)
 std::pair<int, int> questionAtScale(int scale) {
