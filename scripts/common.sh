@@ -7,10 +7,11 @@ VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev 
 # What the tests need on top: the desktop files' validators, a private X server with the desktops' window managers
 # (and a Wayland compositor with Qt's Wayland platform) and the tools that work them, a nested X server that RandR
 # can resize, a sound server to play into, what CPack's Debian package and its checks use, the locales' sources (a
-# test makes a locale with a decimal comma from them), and Python for the art script's check.
+# test makes a locale with a decimal comma from them), Python for the art script's check, and the X DAMAGE
+# extension's library for the launch benchmark's clock.
 VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream xvfb openbox xdotool x11-utils
   xfwm4 kwin-x11 mutter weston qt6-wayland dbus-x11 xserver-xephyr x11-xserver-utils pulseaudio pulseaudio-utils
-  dpkg-dev file locales python3"
+  dpkg-dev file locales python3 libxcb-damage0-dev"
 
 valdoria_install() {
     local missing=()

@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
+#include "app/whole_number.h"
 #include "runtime/qt/desktop_host.h"
 
 #ifndef VALDORIA_VERSION
@@ -48,6 +48,16 @@ CommandLine failure(const QString& message) {
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, message)};
 }
 
+// The name an option argument gives ("--name=value", "-name"): what follows its one or two dashes, up to an '='; none
+// for an argument that is no option.
+std::optional<QString> optionName(const QString& argument) {
+    if (!argument.startsWith(QLatin1Char('-'))) return std::nullopt;
+    const int dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
+    const QString name = argument.mid(dashes).section(QLatin1Char('='), 0, 0);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
 // "--scale 3", "VALDORIA_SCALE=3": a setting as the player gave it.
 QString settingWithValue(const QString& setting, const QString& value) {
     return setting.startsWith('-') ? setting + ' ' + value : setting + '=' + value;
@@ -56,8 +66,7 @@ QString settingWithValue(const QString& setting, const QString& value) {
 // A scale the player gave, by the option or the environment: a whole number of at least 1, not yet checked
 // against the screen.
 CommandLine withScale(const QString& setting, const QString& given) {
-    static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
-    const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
+    const int value = wholeNumber(given, 4).value_or(0);
     if (value < 1) {
         return failure(
             QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen%2, not '%3'")
@@ -92,9 +101,8 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
         const QStringList unknown = parser.unknownOptionNames();
         QStringList known;
         for (const QString& argument : arguments) {
-            static const QRegularExpression optionName("^--?([^=]+)");
-            const QRegularExpressionMatch match = optionName.match(argument);
-            if (!match.hasMatch() || !unknown.contains(match.captured(1))) known << argument;
+            const std::optional<QString> name = optionName(argument);
+            if (!name || !unknown.contains(*name)) known << argument;
         }
         parsed = parser.parse(known);
     }

@@ -1,7 +1,6 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
-#include <QIcon>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName("Valdoria");
         QApplication::setDesktopFileName("valdoria");
         // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
-        QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
+        valdoria::qt::giveWindowIcon(nullptr, ":/pictures/icon.png");
         QApplication::setStyle("Fusion");
 
         valdoria::qt::DesktopHost host;

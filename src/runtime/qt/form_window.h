@@ -57,6 +57,9 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
 // A window icon made from a picture of the game at 16, 32, 48, 64, 128 and 256 pixels, scaled nearest-neighbour so
 // that its pixel art keeps hard edges in task bars and window switchers at any size; null when it cannot be read.
 QIcon iconAtAllSizes(const QString& resource);
+// Gives a window (null: the application, for the windows without one of their own) the icon of a picture: at 16, 32
+// and 48 pixels until the game has drawn its first frame, and at every size of iconAtAllSizes right after it.
+void giveWindowIcon(QWidget* window, const QString& resource);
 // Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
 QString fontFamilyFor(const std::string& designFamily);
 // The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.
