@@ -110,8 +110,13 @@ int main(int argc, char** argv) {
         }
         if (!done) poll(&fd, 1, 100);
     }
+    // Stopped, and killed if it has not ended a second later.
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    for (int i = 0; i < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(child, nullptr, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
     xcb_disconnect(c);
     std::printf("%.1f %.1f\n", times.mapped, times.painted);
     return 0;

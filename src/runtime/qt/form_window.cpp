@@ -65,18 +65,22 @@ QPixmap hatchTile(rt::Color lines, int scale) {
 class InsideWidget : public QWidget {
 public:
     InsideWidget(rt::Form& form, int scale, const WindowEvents& events, QWidget* parent)
-        : QWidget(parent), form_(form), scale_(scale), events_(events) {}
+        : QWidget(parent), form_(form), scale_(scale), events_(events) {
+        // It paints all of itself: Qt need not fill the window's own background below it first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        p.fillRect(event->rect(), toQColor(form_.design().backColor));
         const rt::Picture& picture = form_.design().picture;
-        if (!picture.empty()) {
-            // The background is the window's own, not the shared cache's: it goes when the window does.
-            if (background_.isNull()) background_ = loadPicture(picture);
-            drawPicturePart(p, background_, scale_, event->rect());
-        }
+        // The background is the window's own, not the shared cache's: it goes when the window does.
+        if (!picture.empty() && background_.isNull()) background_ = loadPicture(picture);
+        // The back colour shows where no opaque background covers the part drawn.
+        const bool covered = !background_.isNull() && !background_.hasAlphaChannel() &&
+                             QRect(QPoint(), background_.size() * scale_).contains(event->rect());
+        if (!covered) p.fillRect(event->rect(), toQColor(form_.design().backColor));
+        if (!background_.isNull()) drawPicturePart(p, background_, scale_, event->region());
     }
 
 public:
@@ -139,7 +143,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         switch (control_.kind()) {
             case rt::ControlKind::Label: paintLabel(p, static_cast<rt::Label&>(control_)); break;
-            case rt::ControlKind::Image: paintImage(p, static_cast<rt::Image&>(control_), event->rect()); break;
+            case rt::ControlKind::Image: paintImage(p, static_cast<rt::Image&>(control_), event->region()); break;
             case rt::ControlKind::Shape: paintShape(p, static_cast<rt::Shape&>(control_)); break;
             case rt::ControlKind::Frame: paintFrame(p, static_cast<rt::Frame&>(control_)); break;
             default: break;
@@ -181,7 +185,7 @@ private:
         p.drawText(rect(), flags, text);
     }
 
-    void paintImage(QPainter& p, rt::Image& image, const QRect& dirty) {
+    void paintImage(QPainter& p, rt::Image& image, const QRegion& dirty) {
         const rt::Picture& picture = image.props().picture;
         if (picture.empty()) return;
         drawPicturePart(p, sharedPicture(picture), scale_, dirty);
@@ -418,11 +422,20 @@ bool everyPixelOpaque(const QImage& image) {
 
 }  // namespace
 
+namespace {
+
+// One of the game's pictures, all PNG files: read as PNG only, Qt loads no other image format's plugin (nor the JPEG
+// library) to ask it whether it knows the file.
+QImage readPicture(const QString& resource) {
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+}  // namespace
+
 QPixmap loadPicture(const rt::Picture& picture) {
-    // The game's pictures are PNG files: read as such, Qt asks no other image format's plugin (nor loads the JPEG
-    // library) whether it knows the file.
-    QImageReader reader(qs(picture.resource), "png");
-    QImage image = reader.read();
+    QImage image = readPicture(qs(picture.resource));
     if (image.isNull()) return {};
     // The backgrounds are saved without an alpha channel and read as opaque pictures. One saved with an alpha channel
     // that it does not use is kept without one too (converted in place): drawing it is then a plain copy, and the
@@ -467,13 +480,9 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
                          QPoint(part.right() / scale, part.bottom() / scale)) &
                    pixmap.rect();
     if (source.isEmpty()) return;
-    if (scale == 1) {
-        p.drawPixmap(source.topLeft(), pixmap, source);
-        return;
-    }
-    // Scaled in bands of fewer than 32768 drawn pixels and 96 drawn lines: Qt hands a larger scaled copy (by
-    // pixels, or by lines where it blends line by line) to its thread pool and waits for it, which wakes several
-    // threads for work that takes microseconds.
+    // Drawn in bands of fewer than 32768 drawn pixels and 96 drawn lines, also at scale 1: Qt hands a larger copy (a
+    // scaled one by pixels, any by lines where it blends line by line) to its thread pool and waits for it, which
+    // starts and wakes several threads for work that takes microseconds.
     constexpr int kLargestBand = 32767;
     constexpr int kMostLines = 95;
     int rows = std::max(1, std::min(kLargestBand / (source.width() * scale * scale), kMostLines / scale));
@@ -481,6 +490,12 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
         QRect band(source.left(), top, source.width(), std::min(rows, source.bottom() + 1 - top));
         p.drawPixmap(QRect(band.topLeft() * scale, band.size() * scale), pixmap, band);
     }
+}
+
+void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRegion& part) {
+    // Rectangle by rectangle: where the part is no rectangle (a window's opaque pictures are cut out of what lies
+    // below them), Qt blends a picture drawn across it span by span, and hands a hundred spans to its thread pool.
+    for (const QRect& rect : part) drawPicturePart(p, pixmap, scale, rect);
 }
 
 namespace {
@@ -580,7 +595,7 @@ QIcon madeIcon(const QString& resource, bool allSizesAtOnce) {
     auto found = made.constFind(resource);
     if (found != made.constEnd()) return *found;
     QIcon icon;
-    QImage source = QImageReader(resource, "png").read();
+    QImage source = readPicture(resource);
     if (!source.isNull()) {
         icon = QIcon(new PixelArtIconEngine(source.convertToFormat(QImage::Format_ARGB32), allSizesAtOnce));
     }
