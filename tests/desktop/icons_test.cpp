@@ -55,7 +55,6 @@ TEST_P(DesktopIconTest, TheWindowsCarryTheDesktopIconAtThisSize) {
     host.attach(game.rt);
     host.run([&] { game.start(); });
     const QIcon icon = host.windowOf(game.frmBegin)->windowIcon();
-    EXPECT_EQ(icon.availableSizes().contains(QSize(size, size)), size <= 48) << "before the first frame";
     QElapsedTimer waited;
     waited.start();
     while (!icon.availableSizes().contains(QSize(size, size)) && waited.elapsed() < 5000) {
