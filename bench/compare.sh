@@ -2,12 +2,14 @@
 # compare.sh [BUILD_DIR] [RUNS] [SECONDS]      (VALDORIA_SOUNDFONT=FILE picks the SoundFont for both sides)
 # The game against two yardsticks, side by side, each program under its own private X server (so that each X
 # server's CPU is that program's), all running at the same time, with one private PulseAudio sound server with a
-# null sink for the rows with music; medians of RUNS runs (default 3; 5 for the start-up):
+# null sink for the rows with music; medians of RUNS runs (default 3; 3 RUNS + 2 for the start-up):
 #   - the bare window: a bare Qt 6 window of the battle window's size with ten 60 ms QTimers (bench_bare_qt_timers);
 #   - the label: a 477x518 QLabel whose text ten 60 ms QTimers set about 17 times a second, the least a display at
 #     the game's pace does (bench_label_baseline); it also stands for a bare window showing one line of text.
 # Rows:
-#   - launch to title window mapped, against the bare window launched the same way;
+#   - launch to the title window mapped, and to its first frame drawn, against the label (a window with a line of
+#     text: like the game, it asks for the fonts and, with no session bus, for the D-Bus session) and the bare
+#     window launched the same way, one after the other on the same X server (bench_launch_timer's clock);
 #   - CPU time in battle at scale 1 and at scale 2, over SECONDS (default 10) of battle, and the CPU of each
 #     program's X server;
 #   - wake-ups of the main thread a second in battle (its voluntary context switches: each time it slept and
@@ -20,23 +22,26 @@
 # Prints one table, each figure with its ratio to each yardstick, and the load average at each run's start and
 # end. A benchmark, not a test: nothing fails on a figure, and it exits 0 once the table is printed. The
 # machine's other load moves every figure; the ratios, measured side by side, move much less.
-# Needs the Debian packages xvfb, xdotool, x11-utils (xev), pulseaudio, pulseaudio-utils and fluidsynth, and a
-# build of the game and the bench programs in BUILD_DIR/bin.
+# Needs the Debian packages xvfb, xdotool, pulseaudio, pulseaudio-utils and fluidsynth, and a build of the game and
+# the bench programs in BUILD_DIR/bin (bench_launch_timer needs libxcb-damage0-dev).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-3}
+launches=$((3 * runs + 2))
 seconds=${3:-10}
 game=$build/bin/valdoria
 bare=$build/bin/bench_bare_qt_timers
 label=$build/bin/bench_label_baseline
-for program in "$game" "$bare" "$label"; do
+launchTimer=$build/bin/bench_launch_timer
+for program in "$game" "$bare" "$label" "$launchTimer"; do
     [ -x "$program" ] || {
-        echo "compare.sh: $program not found; build valdoria, bench_bare_qt_timers and bench_label_baseline" >&2
+        echo "compare.sh: $program not found; build valdoria and the bench_bare_qt_timers, bench_label_baseline" \
+            "and bench_launch_timer programs" >&2
         exit 2
     }
 done
-for tool in Xvfb xdotool xev pulseaudio pactl fluidsynth; do
+for tool in Xvfb xdotool pulseaudio pactl fluidsynth; do
     command -v $tool >/dev/null || { echo "compare.sh: $tool not found (see the header for the packages)" >&2; exit 2; }
 done
 # shellcheck source=../scripts/desktop_session.sh
@@ -67,12 +72,7 @@ export PULSE_SERVER=unix:$work/no-sound-server
 session_start_sound "$work/pulse" || { echo "compare.sh: the sound server did not start" >&2; exit 2; }
 soundServer=$PULSE_SERVER
 export PULSE_SERVER=unix:$work/no-sound-server
-
 export DISPLAY=${display[game]}
-xev -root -event substructure 2>/dev/null | while read -r line; do
-    case $line in MapNotify*) echo "${EPOCHREALTIME/./}" >>"$work/mapped" ;; esac
-done &
-session_pids+=($!)
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
@@ -82,16 +82,10 @@ switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/sta
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 per_second() { awk -v n="$1" -v unit="$2" -v s="$seconds" 'BEGIN { printf "%.2f", n / unit / s }'; }  # COUNT UNIT
 
-# Launch to the first window mapped, in milliseconds.
-time_to_map() {  # time_to_map PROGRAM ARGS...
-    local start pid
-    : >"$work/mapped"
-    start=${EPOCHREALTIME/./}
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 2000); do [ -s "$work/mapped" ] && break; sleep 0.002; done
-    kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
-    awk -v s="$start" 'NR == 1 { printf "%.1f\n", ($1 - s) / 1000 }' "$work/mapped"
+# Launch to the first window mapped and to the first frame drawn, in milliseconds ("MAP FRAME"), on the game's X
+# server, with nothing else on it.
+launch_times() {  # launch_times PROGRAM ARGS...
+    DISPLAY=${display[game]} "$launchTimer" "$@" 2>/dev/null || echo "nan nan"
 }
 
 # One battle run: starts the bare window and the label (and with music the fluidsynth command), then the game at
@@ -155,18 +149,20 @@ soundFont=$(readlink -f "${VALDORIA_SOUNDFONT:-$(ls /usr/share/sounds/sf2/defaul
 export VALDORIA_SOUNDFONT=$soundFont
 soundFontKb=$(( $(stat -c %s "$soundFont") / 1024 ))
 
-echo "compare.sh: $game, $runs runs of ${seconds} s (start-up: $((runs + 2)) runs), on $(nproc) cores" >&2
-for _ in $(seq $((runs + 2))); do
-    time_to_map "$game" >>"$work/start.game"
-    time_to_map "$bare" 3600 >>"$work/start.bare"
+echo "compare.sh: $game, $runs runs of ${seconds} s (start-up: $launches runs), on $(nproc) cores" >&2
+launchLoad=$(cut -d ' ' -f 1 /proc/loadavg)
+for _ in $(seq $launches); do
+    launch_times "$game" >>"$work/start.game"
+    launch_times "$label" 3600 >>"$work/start.label"
+    launch_times "$bare" 3600 >>"$work/start.bare"
 done
+launchLoad+=-$(cut -d ' ' -f 1 /proc/loadavg)
 for _ in $(seq "$runs"); do
     battle_run 1 0 "$work/scale1"
     battle_run 2 0 "$work/scale2"
     battle_run 2 1 "$work/music"
 done
 
-startGame=$(median <"$work/start.game"); startBare=$(median <"$work/start.bare")
 row() {  # row MEASURE UNIT AIM GAME BARE [LABEL]: each figure, and the game's ratio to each yardstick
     printf '| %-56s | %8s %-2s | %8s %-2s | %8s %-2s | %5s | %5s | %-13s |\n' "$1" "$4" "$2" "$5" "$2" "${6:--}" \
         "$([ -n "${6:-}" ] && echo "$2")" "$(ratio "$4" "$5")" "$([ -n "${6:-}" ] && ratio "$4" "$6" || echo -)" "$3"
@@ -174,12 +170,14 @@ row() {  # row MEASURE UNIT AIM GAME BARE [LABEL]: each figure, and the game's r
 col() { column_median "$1" "$2"; }  # col FILE COLUMN
 echo
 echo "Valdoria against a bare Qt window and a label kept up to date, side by side, medians of $runs runs" \
-    "($((runs + 2)) for the start-up)"
+    "($launches for the start-up)"
 printf '| %-56s | %11s | %11s | %11s | %5s | %5s | %-13s |\n' "Measure" "game" "bare window" "label" "/bare" \
     "/lbl" "aim"
 printf '|%s|%s|%s|%s|%s|%s|%s|\n' "----------------------------------------------------------" "-------------" \
     "-------------" "-------------" "-------" "-------" "---------------"
-row "launch -> title window mapped" ms "<= 1.1 bare" "$startGame" "$startBare"
+start() { column_median "$work/start.$1" "$2"; }  # start WHO COLUMN
+row "launch -> title window mapped" ms "<= 1.05 label" "$(start game 1)" "$(start bare 1)" "$(start label 1)"
+row "launch -> first frame drawn" ms "<= 1.05 label" "$(start game 2)" "$(start bare 2)" "$(start label 2)"
 for scale in 1 2; do
     f=$work/scale$scale
     row "CPU in battle, scale $scale (% of a core)" % "<= 0.6 label" "$(col "$f" 1)" "$(col "$f" 2)" "$(col "$f" 8)"
@@ -187,9 +185,9 @@ for scale in 1 2; do
     row "main-thread wake-ups a second in battle, scale $scale" /s "<= 18/s" "$(col "$f" 3)" "$(col "$f" 4)" \
         "$(col "$f" 9)"
 done
-row "resident memory after 10 s of battle, no sound, scale 1" MB "<= 1.2 label" "$(mb "$(col "$work/scale1" 5)")" \
+row "resident memory after 10 s of battle, no sound, scale 1" MB "<= 1.1 label" "$(mb "$(col "$work/scale1" 5)")" \
     "$(mb "$(col "$work/scale1" 6)")" "$(mb "$(col "$work/scale1" 10)")"
-row "resident memory after 10 s of battle, no sound, scale 2" MB "<= 1.3 label" "$(mb "$(col "$work/scale2" 5)")" \
+row "resident memory after 10 s of battle, no sound, scale 2" MB "<= 1.2 label" "$(mb "$(col "$work/scale2" 5)")" \
     "$(mb "$(col "$work/scale2" 6)")" "$(mb "$(col "$work/scale2" 10)")"
 row "the same with music through the sound server (+ SoundFont)" MB "<= 1.3 bare" "$(mb "$(col "$work/music" 5)")" \
     "$(mb "$(col "$work/music" 6)" "$soundFontKb")"
@@ -197,6 +195,7 @@ musicBase=$(awk '{ print $2 + $7 }' "$work/music" | median)
 row "CPU with battle music vs bare window + fluidsynth" % "<= 1.0 bare" "$(col "$work/music" 1)" "$musicBase"
 echo "(SoundFont: $soundFont, $((soundFontKb / 1024)) MB; wake-ups are each program's main thread's)"
 echo "Load average (1 min) at the start and end of each run, on $(nproc) cores:"
+printf '  %-7s %s\n' launch "$launchLoad"
 for f in scale1 scale2 music; do
     printf '  %-7s %s\n' "$f" "$(awk '{ printf "%s%s-%s", (NR > 1 ? ", " : ""), $14, $15 }' "$work/$f")"
 done

@@ -110,17 +110,20 @@ class Canvas:
         return out
 
     def png_bytes(self):
+        # A picture with no clear pixel is written without its alpha channel: the game then reads it straight
+        # into an opaque picture, with nothing to convert.
+        opaque = all(c[3] == 255 for row in self.px for c in row)
         raw = bytearray()
         for row in self.px:
             raw.append(0)
             for c in row:
-                raw.extend(c)
+                raw.extend(c[:3] if opaque else c)
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
 
-        header = struct.pack('>IIBBBBB', self.w, self.h, 8, 6, 0, 0, 0)
+        header = struct.pack('>IIBBBBB', self.w, self.h, 8, 2 if opaque else 6, 0, 0, 0)
         return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header)
                 + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
 

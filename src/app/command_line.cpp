@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/scale_settings.h"
@@ -81,6 +80,16 @@ CommandLine failure(const QString& message) {
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, message)};
 }
 
+// The name an option argument gives ("--name=value", "-name"): what follows its one or two dashes, up to an '='; none
+// for an argument that is no option.
+std::optional<QString> optionName(const QString& argument) {
+    if (!argument.startsWith(QLatin1Char('-'))) return std::nullopt;
+    const int dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
+    const QString name = argument.mid(dashes).section(QLatin1Char('='), 0, 0);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
 // "--scale 3", "VALDORIA_SCALE=3": a setting as the player gave it.
 QString settingWithValue(const QString& setting, const QString& value) {
     return setting.startsWith('-') ? setting + ' ' + value : setting + '=' + value;
@@ -125,11 +134,8 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
         const QStringList unknown = parser.unknownOptionNames();
         QStringList known;
         for (const QString& argument : arguments) {
-            static const QRegularExpression optionName("^--?([^=]+)");
-            const QRegularExpressionMatch match = optionName.match(argument);
-            if (!match.hasMatch() || !unknown.contains(match.captured(1)) || !qtOption(match.captured(1))) {
-                known << argument;
-            }
+            const std::optional<QString> name = optionName(argument);
+            if (!name || !unknown.contains(*name) || !qtOption(*name)) known << argument;
         }
         parsed = parser.parse(known);
     }

@@ -1,7 +1,6 @@
 // Valdoria: the game on the desktop.
 #include <QApplication>
 #include <QByteArray>
-#include <QIcon>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -159,7 +158,7 @@ void nameApplication() {
     // The desktop entry's name (the AppStream ID): the desktop matches the game's windows to its entry by it.
     QApplication::setDesktopFileName(VALDORIA_APP_ID);
     // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
-    QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
+    valdoria::qt::giveWindowIcon(nullptr, ":/pictures/icon.png");
     QApplication::setStyle("Fusion");
 }
 

@@ -1,10 +1,10 @@
 #include "app/settings.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "app/whole_number.h"
 #include "windows/game.h"
 
 namespace valdoria::app {
@@ -35,11 +35,8 @@ KeptSettings Settings::read() const {
     const QString sound = ini.value(QStringLiteral("sound")).toString();
     if (sound == QLatin1String("on")) kept.soundOn = true;
     if (sound == QLatin1String("off")) kept.soundOn = false;
-    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,2}$"));
-    const QString scale = ini.value(QStringLiteral("scale")).toString();
-    if (wholeNumber.match(scale).hasMatch() && scale.toInt() >= 1 && scale.toInt() <= kLargestKeptScale) {
-        kept.scale = scale.toInt();
-    }
+    const std::optional<int> scale = wholeNumber(ini.value(QStringLiteral("scale")).toString(), 2);
+    if (scale && *scale >= 1 && *scale <= kLargestKeptScale) kept.scale = scale;
     return kept;
 }
 

@@ -2,6 +2,8 @@
 // scaling (no blended colours), and the 32 px one the windows' own icon.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <cmath>
@@ -45,7 +47,7 @@ TEST(DesktopIcon, The32PixelIconIsTheWindowsIcon) {
 }
 
 // Task bars and window switchers pick the size they draw: every window carries the desktop icons' sizes, each
-// the very picture of the desktop icon of that size.
+// the very picture of the desktop icon of that size. The sizes above 48 px come once the first frame is drawn.
 TEST_P(DesktopIconTest, TheWindowsCarryTheDesktopIconAtThisSize) {
     const int size = GetParam();
     valdoria::qt::DesktopHost host{valdoria::qt::DesktopHost::Clock::Virtual};
@@ -53,6 +55,11 @@ TEST_P(DesktopIconTest, TheWindowsCarryTheDesktopIconAtThisSize) {
     host.attach(game.rt);
     host.run([&] { game.start(); });
     const QIcon icon = host.windowOf(game.frmBegin)->windowIcon();
+    QElapsedTimer waited;
+    waited.start();
+    while (!icon.availableSizes().contains(QSize(size, size)) && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
     EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32), loaded(iconFile(size)));
 }

@@ -205,8 +205,7 @@ void FormWindow::syncForm() {
     setWindowTitle(qs(form_.getProperty("Caption").value_or(design.caption)));
     if (!design.icon.empty() && !iconSet_) {
         iconSet_ = true;
-        QIcon icon = iconAtAllSizes(qs(design.icon.resource));
-        if (!icon.isNull()) setWindowIcon(icon);
+        giveWindowIcon(this, qs(design.icon.resource));
     }
     if (form_.loaded()) {
         const rt::Picture& pointer = form_.mouseIcon();

@@ -13,18 +13,22 @@ namespace valdoria::qt {
 class InsideWidget : public QWidget {
 public:
     InsideWidget(rt::Form& form, int scale, const WindowEvents& events, QWidget* parent)
-        : QWidget(parent), form_(form), scale_(scale), events_(events) {}
+        : QWidget(parent), form_(form), scale_(scale), events_(events) {
+        // It paints all of itself: Qt need not fill the window's own background below it first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        p.fillRect(event->rect(), toQColor(form_.design().backColor));
         const rt::Picture& picture = form_.design().picture;
-        if (!picture.empty()) {
-            // The background is the window's own, not the shared cache's: it goes when the window does.
-            if (background_.isNull()) background_ = loadPicture(picture);
-            drawPicturePart(p, background_, scale_, event->rect());
-        }
+        // The background is the window's own, not the shared cache's: it goes when the window does.
+        if (!picture.empty() && background_.isNull()) background_ = loadPicture(picture);
+        // The back colour shows where no opaque background covers the part drawn.
+        const bool covered = !background_.isNull() && !background_.hasAlphaChannel() &&
+                             QRect(QPoint(), background_.size() * scale_).contains(event->rect());
+        if (!covered) p.fillRect(event->rect(), toQColor(form_.design().backColor));
+        if (!background_.isNull()) drawPicturePart(p, background_, scale_, event->region());
     }
 
 public:

@@ -51,7 +51,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         switch (control_.kind()) {
             case rt::ControlKind::Label: paintLabel(p, static_cast<rt::Label&>(control_)); break;
-            case rt::ControlKind::Image: paintImage(p, static_cast<rt::Image&>(control_), event->rect()); break;
+            case rt::ControlKind::Image: paintImage(p, static_cast<rt::Image&>(control_), event->region()); break;
             case rt::ControlKind::Shape: paintShape(p, static_cast<rt::Shape&>(control_)); break;
             case rt::ControlKind::Frame: paintFrame(p, static_cast<rt::Frame&>(control_)); break;
             default: break;
@@ -93,7 +93,7 @@ private:
         p.drawText(rect(), flags, text);
     }
 
-    void paintImage(QPainter& p, rt::Image& image, const QRect& dirty) {
+    void paintImage(QPainter& p, rt::Image& image, const QRegion& dirty) {
         const rt::Picture& picture = image.props().picture;
         if (picture.empty()) return;
         drawPicturePart(p, sharedPicture(picture), scale_, dirty);

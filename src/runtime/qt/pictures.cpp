@@ -1,9 +1,19 @@
 #include "runtime/qt/pictures.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "runtime/qt/widget_parts.h"
 
@@ -23,14 +33,27 @@ bool everyPixelOpaque(const QImage& image) {
 
 }  // namespace
 
+namespace {
+
+// One of the game's pictures, all PNG files: read as PNG only, Qt loads no other image format's plugin (nor the JPEG
+// library) to ask it whether it knows the file.
+QImage readPicture(const QString& resource) {
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+}  // namespace
+
 QPixmap loadPicture(const rt::Picture& picture) {
-    QImage image(qs(picture.resource));
+    QImage image = readPicture(qs(picture.resource));
     if (image.isNull()) return {};
-    // A picture saved with an alpha channel that it does not use (the backgrounds) is kept without one: drawing it
-    // is then a plain copy, and the image showing it hides what lies below.
+    // The backgrounds are saved without an alpha channel and read as opaque pictures. One saved with an alpha channel
+    // that it does not use is kept without one too (converted in place): drawing it is then a plain copy, and the
+    // image showing it hides what lies below.
     if (image.hasAlphaChannel()) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        if (everyPixelOpaque(image)) image = image.convertToFormat(QImage::Format_RGB32);
+        image.convertTo(QImage::Format_ARGB32);
+        if (everyPixelOpaque(image)) image.convertTo(QImage::Format_RGB32);
     }
     return QPixmap::fromImage(std::move(image));
 }
@@ -68,13 +91,9 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
                          QPoint(part.right() / scale, part.bottom() / scale)) &
                    pixmap.rect();
     if (source.isEmpty()) return;
-    if (scale == 1) {
-        p.drawPixmap(source.topLeft(), pixmap, source);
-        return;
-    }
-    // Scaled in bands of fewer than 32768 drawn pixels and 96 drawn lines: Qt hands a larger scaled copy (by
-    // pixels, or by lines where it blends line by line) to its thread pool and waits for it, which wakes several
-    // threads for work that takes microseconds.
+    // Drawn in bands of fewer than 32768 drawn pixels and 96 drawn lines, also at scale 1: Qt hands a larger copy (a
+    // scaled one by pixels, any by lines where it blends line by line) to its thread pool and waits for it, which
+    // starts and wakes several threads for work that takes microseconds.
     constexpr int kLargestBand = 32767;
     constexpr int kMostLines = 95;
     int rows = std::max(1, std::min(kLargestBand / (source.width() * scale * scale), kMostLines / scale));
@@ -84,19 +103,138 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
     }
 }
 
-QIcon iconAtAllSizes(const QString& resource) {
-    static QHash<QString, QIcon> made;
+void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRegion& part) {
+    // Rectangle by rectangle: where the part is no rectangle (a window's opaque pictures are cut out of what lies
+    // below them), Qt blends a picture drawn across it span by span, and hands a hundred spans to its thread pool.
+    for (const QRect& rect : part) drawPicturePart(p, pixmap, scale, rect);
+}
+
+namespace {
+
+// A picture enlarged a whole number of times, nearest-neighbour: each pixel a times x times block. Made by hand:
+// QImage::scaled draws through QPainter, which hands a picture this large to Qt's thread pool (starting its
+// threads) for work of microseconds.
+QImage enlarged(const QImage& source, int times) {
+    QImage out(source.size() * times, QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y / times));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) to[x] = from[x / times];
+    }
+    return out;
+}
+
+// Whether the game has drawn its first frame. Until then the game's icons have their small sizes only: making
+// the large ones and sending them (most of a 358 KB property) would hold up the first window's showing. Right
+// after it, the windows shown by then are sent every size.
+class FirstFrameWatch : public QObject {
+public:
+    static bool drawn() {
+        static QPointer<FirstFrameWatch> watch;
+        if (!watch && !drawn_) {
+            watch = new FirstFrameWatch(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watch);
+        }
+        return drawn_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                drawn_ = true;
+                sendEverySize();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    static void sendEverySize();
+    static inline bool drawn_ = false;
+};
+
+// The game's icon, made at a size when Qt asks for it (as it sends the icon to the window system) and kept by no one:
+// the icon holds only its picture. Each size is the picture scaled nearest-neighbour, the very desktop icon of
+// that size, so that its pixel art keeps hard edges in task bars and window switchers.
+class PixelArtIconEngine : public QIconEngine {
+public:
+    PixelArtIconEngine(QImage source, bool allSizesAtOnce) : source_(std::move(source)), allAtOnce_(allSizesAtOnce) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return QPixmap::fromImage(at(size)); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+        return pixmap(size, mode, state);
+    }
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : {16, 32, 48, 64, 128, 256}) {
+            if (side <= 48 || allAtOnce_ || FirstFrameWatch::drawn()) sizes << QSize(side, side);
+        }
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new PixelArtIconEngine(source_, allAtOnce_); }
+    QString key() const override { return QStringLiteral("valdoria-pixel-art"); }
+
+private:
+    QImage at(const QSize& size) const {
+        if (size == source_.size()) return source_;
+        if (size.width() % source_.width() == 0 && size == source_.size() * (size.width() / source_.width())) {
+            return enlarged(source_, size.width() / source_.width());
+        }
+        return source_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+
+    QImage source_;
+    bool allAtOnce_;
+};
+
+// The icons made, each once for a picture: with all sizes at once, or with the small ones until the first frame.
+QHash<QString, QIcon>& madeIcons(bool allSizesAtOnce) {
+    static QHash<QString, QIcon> made[2];
+    return made[allSizesAtOnce];
+}
+
+QIcon madeIcon(const QString& resource, bool allSizesAtOnce) {
+    QHash<QString, QIcon>& made = madeIcons(allSizesAtOnce);
     auto found = made.constFind(resource);
     if (found != made.constEnd()) return *found;
     QIcon icon;
-    QImage source(resource);
+    QImage source = readPicture(resource);
     if (!source.isNull()) {
-        for (int side : {16, 32, 48, 64, 128, 256}) {
-            icon.addPixmap(QPixmap::fromImage(source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-        }
+        icon = QIcon(new PixelArtIconEngine(source.convertToFormat(QImage::Format_ARGB32), allSizesAtOnce));
     }
     made.insert(resource, icon);
     return icon;
 }
+
+void FirstFrameWatch::sendEverySize() {
+    // Only an X server takes a window's icon sizes; elsewhere the windows' icons already answer with every size.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QSet<qint64> growing;
+    for (const QIcon& icon : madeIcons(false)) growing.insert(icon.cacheKey());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QWindow* native = window->windowHandle();
+        if (native && growing.contains(window->windowIcon().cacheKey())) native->setIcon(window->windowIcon());
+    }
+}
+
+}  // namespace
+
+QIcon iconAtAllSizes(const QString& resource) { return madeIcon(resource, true); }
+
+void giveWindowIcon(QWidget* window, const QString& resource) {
+    QIcon icon = madeIcon(resource, false);
+    if (icon.isNull()) return;
+    if (window) window->setWindowIcon(icon);
+    else QApplication::setWindowIcon(icon);
+}
+
 
 }  // namespace valdoria::qt

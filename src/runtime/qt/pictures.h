@@ -8,6 +8,8 @@
 #include "runtime/picture.h"
 
 class QPainter;
+class QRegion;
+class QWidget;
 
 namespace valdoria::qt {
 
@@ -21,8 +23,12 @@ std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale);
 // Draws the part `part` (in pixels of the drawing) of a picture shown at a whole-number scale from (0, 0), each of
 // its pixels a scale x scale block: only the picture's pixels under the part are drawn.
 void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part);
+void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRegion& part);
 // A window icon made from a picture of the game at 16, 32, 48, 64, 128 and 256 pixels, scaled nearest-neighbour so
 // that its pixel art keeps hard edges in task bars and window switchers at any size; null when it cannot be read.
 QIcon iconAtAllSizes(const QString& resource);
+// Gives a window (null: the application, for the windows without one of their own) the icon of a picture: at 16, 32
+// and 48 pixels until the game has drawn its first frame, and at every size of iconAtAllSizes right after it.
+void giveWindowIcon(QWidget* window, const QString& resource);
 
 }  // namespace valdoria::qt
