@@ -309,8 +309,8 @@ struct MidiEngine::State {
 
     void configure() {
         fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
-        // Only the samples of the instruments the channels hold are read (an SF3 SoundFont's decoded), not the
-        // whole SoundFont: with a large one that is hundreds of megabytes against a few dozen.
+        // Only the samples of the instruments the channels hold (or the engine pins) are read, an SF3 SoundFont's
+        // decoded, not the whole SoundFont's: a large SF3 one decoded whole is half a gigabyte.
         fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         fluid->fluid_settings_setnum(settings, "synth.gain", 0.4);
         // The synthesizer renders at the stream's rate.
@@ -442,7 +442,7 @@ struct MidiEngine::State {
         fluid->fluid_synth_all_sounds_off(synth, -1);
         const int channels = std::min<int>(fluid->fluid_synth_count_midi_channels(synth), opening.size());
         for (int channel = 0; channel < channels; ++channel) {
-            fluid->fluid_synth_cc(synth, channel, 121, 0);  // reset all controllers; these keep theirs:
+            fluid->fluid_synth_cc(synth, channel, 121, 0);  // reset all controllers, then those it leaves be:
             for (const auto& [control, value] : {std::pair{0, 0}, {32, 0}, {7, 100}, {8, 64}, {10, 64}, {91, 40},
                                                 {92, 0}, {93, 0}, {94, 0}, {95, 0}}) {
                 fluid->fluid_synth_cc(synth, channel, control, value);
