@@ -69,7 +69,8 @@ struct Fluid {
     X(fluid_synth_count_midi_channels) X(fluid_synth_cc) X(fluid_synth_all_notes_off)                          \
     X(fluid_synth_all_sounds_off) X(new_fluid_audio_driver2) X(delete_fluid_audio_driver) X(new_fluid_player)  \
     X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_play) X(fluid_player_stop)                   \
-    X(fluid_player_get_status) X(fluid_player_get_current_tick)
+    X(fluid_player_get_status) X(fluid_player_get_current_tick) X(fluid_synth_bank_select)                    \
+    X(fluid_synth_program_change) X(fluid_synth_unset_program) X(fluid_synth_pitch_wheel_sens)
 #define VALDORIA_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
     VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_MEMBER)
 #undef VALDORIA_FLUID_MEMBER
@@ -136,7 +137,8 @@ int loadSoundFontQuietly(const Fluid& fluid, fluid_synth_t* synth, const char* p
     auto set = reinterpret_cast<SetHandler>(::dlsym(fluid.library, "g_log_set_handler"));
     auto remove = reinterpret_cast<RemoveHandler>(::dlsym(fluid.library, "g_log_remove_handler"));
     unsigned handler = set && remove ? set(nullptr, kAllButErrors, dropGLibMessage, nullptr) : 0;
-    int result = fluid.fluid_synth_sfload(synth, path, 1);
+    // No instrument is put on the channels yet: each piece sets its own when it starts (see resetChannels()).
+    int result = fluid.fluid_synth_sfload(synth, path, 0);
     if (handler) remove(nullptr, handler);
     return result;
 }
@@ -219,7 +221,7 @@ struct MidiEngine::State {
     std::map<int, fluid_player_t*> players;
     int soundFontId = FLUID_FAILED;
     // The instruments each device's piece plays, and those pinned in the synthesizer (see pinInstruments()).
-    std::map<int, std::set<std::pair<int, int>>> instruments;
+    std::map<int, PieceInstruments> instruments;
     std::set<std::pair<int, int>> pinned;
     // When the sound output closes, now that nothing plays (the worker's own).
     std::optional<std::chrono::steady_clock::time_point> closeAt;
@@ -307,7 +309,8 @@ struct MidiEngine::State {
 
     void configure() {
         fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
-        // Samples are read from the file when a piece first asks for their instrument, not all up front.
+        // Only the samples of the instruments the channels hold (or the engine pins) are read, an SF3 SoundFont's
+        // decoded, not the whole SoundFont's: a large SF3 one decoded whole is half a gigabyte.
         fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         fluid->fluid_settings_setnum(settings, "synth.gain", 0.4);
         // The synthesizer renders at the stream's rate.
@@ -316,7 +319,8 @@ struct MidiEngine::State {
         fluid->fluid_settings_setint(settings, "audio.periods", kPeriods);
         // The players follow the samples the synthesizer renders, so their clock is the sound's own clock.
         fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
-        fluid->fluid_settings_setint(settings, "player.reset-synth", 1);
+        // The synthesizer is reset by the engine when a piece starts, not by the player (see resetChannels()).
+        fluid->fluid_settings_setint(settings, "player.reset-synth", 0);
     }
 
     enum class SetUp { Ready, NoOutput, Broken };
@@ -418,7 +422,7 @@ struct MidiEngine::State {
     // instruments, which then go once no note sounds with them. Called with synthMutex held.
     void pinInstruments(int device) {
         if (!fluid->pinPreset || !fluid->unpinPreset) return;
-        const auto& wanted = instruments[device];
+        const auto& wanted = instruments[device].played;
         for (const auto& [bank, program] : wanted) {
             if (!pinned.count({bank, program})) fluid->pinPreset(synth, soundFontId, bank, program);
         }
@@ -426,6 +430,32 @@ struct MidiEngine::State {
             if (!wanted.count({bank, program})) fluid->unpinPreset(synth, soundFontId, bank, program);
         }
         pinned = wanted;
+    }
+
+    // Sets every channel as a piece starts from: the controllers as a General MIDI reset leaves them, and on each
+    // channel the instrument of its first note, or none where the piece plays no note. FluidSynth's own reset
+    // would put the piano on every channel (and keep its samples loaded for no note), which with a large
+    // SoundFont costs a hundred megabytes, and their reading would stall the sound output at the piece's start.
+    // The instruments are pinned already. Called with synthMutex held.
+    void resetChannels(int device) {
+        const auto& opening = instruments[device].opening;
+        fluid->fluid_synth_all_sounds_off(synth, -1);
+        const int channels = std::min<int>(fluid->fluid_synth_count_midi_channels(synth), opening.size());
+        for (int channel = 0; channel < channels; ++channel) {
+            fluid->fluid_synth_cc(synth, channel, 121, 0);  // reset all controllers, then those it leaves be:
+            for (const auto& [control, value] : {std::pair{0, 0}, {32, 0}, {7, 100}, {8, 64}, {10, 64}, {91, 40},
+                                                {92, 0}, {93, 0}, {94, 0}, {95, 0}}) {
+                fluid->fluid_synth_cc(synth, channel, control, value);
+            }
+            fluid->fluid_synth_pitch_wheel_sens(synth, channel, 2);
+            if (const auto& instrument = opening[channel]) {
+                // As a program change from the piece would: a bank the SoundFont lacks falls back to its own.
+                fluid->fluid_synth_bank_select(synth, channel, instrument->first);
+                fluid->fluid_synth_program_change(synth, channel, instrument->second);
+            } else {
+                fluid->fluid_synth_unset_program(synth, channel);
+            }
+        }
     }
 
     fluid_player_t* playerOf(int device) const {
@@ -476,17 +506,25 @@ struct MidiEngine::State {
                 return;
             }
             players[command.device] = player;
-            instruments[command.device] = instrumentsPlayed(*bytes);
+            instruments[command.device] = readInstruments(*bytes);
             return;
         }
         case PlayPiece: {
             // The sound output comes back for the music it was closed after, or after it was lost.
             if (output == Output::SoundDevice && playerOf(command.device)) openDriver();
-            std::lock_guard lock(synthMutex);
-            if (auto* player = playerOf(command.device)) {
-                pinInstruments(command.device);
-                fluid->fluid_player_play(player);
+            bool fresh = false;
+            {
+                std::lock_guard lock(synthMutex);
+                if (auto* player = playerOf(command.device)) {
+                    pinInstruments(command.device);
+                    fresh = fluid->fluid_player_get_status(player) == FLUID_PLAYER_READY;
+                    if (fresh) resetChannels(command.device);
+                    fluid->fluid_player_play(player);
+                }
             }
+            // The samples of the instruments no channel holds any more went back to the heap, in pieces the
+            // system would not take back by itself.
+            if (fresh) ::malloc_trim(0);
             return;
         }
         case StopPiece: {

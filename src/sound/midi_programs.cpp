@@ -13,8 +13,8 @@ constexpr int kPercussionBank = 128;
 // One track's events, read in order: what each channel has selected and what its notes play.
 class TrackReader {
 public:
-    TrackReader(const std::uint8_t* data, std::size_t size, std::set<std::pair<int, int>>& played)
-        : data_(data), size_(size), played_(played) {
+    TrackReader(const std::uint8_t* data, std::size_t size, PieceInstruments& piece)
+        : data_(data), size_(size), piece_(piece) {
         banks_.fill(0);
         programs_.fill(0);
         banks_[kPercussionChannel] = kPercussionBank;
@@ -64,13 +64,17 @@ private:
         at_ += count;
         if (kind == 0xc0) programs_[channel] = first;
         if (kind == 0xb0 && first == 0 && channel != kPercussionChannel) banks_[channel] = second;
-        if (kind == 0x90 && second > 0) played_.insert({banks_[channel], programs_[channel]});
+        if (kind == 0x90 && second > 0) {
+            const Instrument instrument{banks_[channel], programs_[channel]};
+            piece_.played.insert(instrument);
+            if (!piece_.opening[channel]) piece_.opening[channel] = instrument;
+        }
         return true;
     }
 
     const std::uint8_t* data_;
     std::size_t size_;
-    std::set<std::pair<int, int>>& played_;
+    PieceInstruments& piece_;
     std::size_t at_ = 0;
     std::uint32_t value_ = 0;
     std::uint8_t running_ = 0;
@@ -86,7 +90,11 @@ std::uint32_t bigEndian(const std::uint8_t* bytes) {
 }  // namespace
 
 std::set<std::pair<int, int>> instrumentsPlayed(const std::vector<char>& midiFile) {
-    std::set<std::pair<int, int>> played;
+    return readInstruments(midiFile).played;
+}
+
+PieceInstruments readInstruments(const std::vector<char>& midiFile) {
+    PieceInstruments piece;
     const auto* data = reinterpret_cast<const std::uint8_t*>(midiFile.data());
     std::size_t at = 0;
     while (midiFile.size() - at >= 8) {
@@ -94,10 +102,10 @@ std::set<std::pair<int, int>> instrumentsPlayed(const std::vector<char>& midiFil
         const bool track = std::equal(data + at, data + at + 4, "MTrk");
         at += 8;
         const std::size_t size = std::min<std::size_t>(length, midiFile.size() - at);
-        if (track) TrackReader(data + at, size, played).read();
+        if (track) TrackReader(data + at, size, piece).read();
         at += size;
     }
-    return played;
+    return piece;
 }
 
 }  // namespace valdoria::sound

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -9,5 +11,15 @@ namespace valdoria::sound {
 // kits as bank 128 (as SoundFonts keep them), a channel's notes before its first program change with program 0.
 // A bank is the bank select's coarse value. What cannot be read (a broken track) ends the reading of that track.
 std::set<std::pair<int, int>> instrumentsPlayed(const std::vector<char>& midiFile);
+
+using Instrument = std::pair<int, int>;  // bank, program
+
+// What a piece plays, read as above: every instrument its notes sound with, and for each of the 16 channels the
+// instrument of its first note (none for a channel that plays no note).
+struct PieceInstruments {
+    std::set<Instrument> played;
+    std::array<std::optional<Instrument>, 16> opening;
+};
+PieceInstruments readInstruments(const std::vector<char>& midiFile);
 
 }  // namespace valdoria::sound
