@@ -35,6 +35,11 @@ start_sound() {
 }
 start_sound
 export VALDORIA_SCALE=1 XDG_RUNTIME_DIR=$work/xdg
+# The cases up to the SF3-only system are about the sound server and the menus, not the SoundFont: they play the
+# small one the game's package depends on, whatever FluidSynth's default is here (MuseScore's SF3, whose
+# instruments take seconds to decode on a loaded machine).
+small_font=/usr/share/sounds/sf2/TimGM6mb.sf2
+[ -f "$small_font" ] && export VALDORIA_SOUNDFONT=$small_font
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # When each window leaves the screen: the X server's own record of unmapped windows, with the time seen.
@@ -72,8 +77,8 @@ sink_sounds() {
     [ "${bytes:-0}" -gt 1000 ]
 }
 sink_silent() { ! sink_sounds; }
-sink_sounds_within() {  # a piece may open with a rest
-    for _ in 1 2 3 4; do sink_sounds && return 0; done
+sink_sounds_within() {  # sink_sounds_within [TRIES]: a piece may open with a rest
+    for _ in $(seq "${1:-4}"); do sink_sounds && return 0; done
     return 1
 }
 start_game() {  # start_game [VARIABLE=VALUE...]
@@ -182,9 +187,10 @@ else
         "    mount --rbind '$work/sf3' /usr/share/sounds/sf3 && mount --bind '$work/sf2' /usr/share/sounds/sf2 || exit 1" \
         "exec '$game' \"\$@\"" >"$work/only-sf3"
     chmod +x "$work/only-sf3"
-    game="$work/only-sf3" start_game
+    game="$work/only-sf3" start_game -u VALDORIA_SOUNDFONT
     check "with only an SF3 SoundFont the music reaches the server" wait_streams 1 10
-    check "with only an SF3 SoundFont the sink carries the music" sink_sounds_within
+    # Its instruments are decoded before the piece plays: seconds on a loaded machine.
+    check "with only an SF3 SoundFont the sink carries the music" sink_sounds_within 20
     # What the game's own mount namespace shows it: no SF2 SoundFont, only MuseScore's SF3 one.
     check "the game sees no SF2 SoundFont" test -z "$(ls -A "/proc/$pid/root/usr/share/sounds/sf2")"
     check "the game sees only the SF3 SoundFont" test "$(ls "/proc/$pid/root/usr/share/sounds/sf3" | tr '\n' ' ')" = \
