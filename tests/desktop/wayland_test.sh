@@ -132,7 +132,8 @@ attacks_where_asked() {
     [ -n "$id" ] && [ -n "$battle" ] && [ "${#asked[@]}" -eq 4 ] || return 1
     inside=($(xwininfo -id "$id" | awk '/Absolute upper-left/ {print $4}'))
     owner=$(xprop -id "$id" WM_TRANSIENT_FOR | awk '{print $NF}')
-    echo "   asked ${asked[0]},${asked[1]}, opened at ${inside[0]},${inside[1]}, owner $owner (battle $(printf 0x%x "$battle"))"
+    echo "   asked ${asked[0]},${asked[1]}, opened at ${inside[0]},${inside[1]}," \
+        "owner $owner (battle $(printf 0x%x "$battle"))"
     [ $((inside[0] - asked[0])) -ge 0 ] && [ $((inside[0] - asked[0])) -le 40 ] &&
         [ $((inside[1] - asked[1])) -ge 0 ] && [ $((inside[1] - asked[1])) -le 40 ] &&
         [ "$((owner))" -eq "$battle" ]

@@ -135,8 +135,10 @@ void DesktopWindows::open(FormWindow& window, bool takesKeyboard) {
     if (takesKeyboard && platform_.hasStacking()) window.raise();
     if (placedAnew) {
         // Told once the window manager has taken the window as a normal one.
-        QTimer::singleShot(kOwnerToldAfterMs, &window, [shown = QPointer<FormWindow>(&window), owner = QPointer<FormWindow>(owner)] {
-            if (shown && owner && shown->isVisible()) x11::tellOwner(*shown->windowHandle(), *owner->windowHandle());
+        QPointer<FormWindow> shown(&window), ownedBy(owner);
+        QTimer::singleShot(kOwnerToldAfterMs, &window, [shown, ownedBy] {
+            if (!shown || !ownedBy || !shown->isVisible()) return;
+            x11::tellOwner(*shown->windowHandle(), *ownedBy->windowHandle());
         });
     }
 }
