@@ -4,6 +4,8 @@
 #   the title, "Battle", "Attacks" opens; minimised from its title bar it is back at once; played on, the next
 #   opening comes; a victory shows its window, which keeps the keyboard when a turn comes meanwhile; the game stays
 #   whole.
+# Then through XWayland, with weston's own X window manager: "Attacks" opens where the game places it (beside or
+# around the battle window), at its first opening and the next, owned by the battle window and with the keyboard.
 # Then the platform choice: in a Wayland session that also has an X server (Xvfb for XWayland here), the game
 # goes through the X server unless QT_QPA_PLATFORM says otherwise.
 # No input can be sent to a Wayland client from outside: the driver's own commands click (see driver/wm_driver.cpp).
@@ -40,7 +42,9 @@ if command -v Xvfb >/dev/null && session_start_x 1280x1024; then
     backend=x11-backend.so
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
-weston --backend=$backend --use-pixman --socket=$socket --width=1280 --height=1024 --idle-time=0 \
+xwayland=""
+command -v Xwayland >/dev/null && xwayland=--xwayland
+weston --backend=$backend $xwayland --use-pixman --socket=$socket --width=1280 --height=1024 --idle-time=0 \
     >"$work/weston.log" 2>&1 &
 compositor=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
@@ -117,6 +121,44 @@ check whole "the game stayed whole" kill -0 "$app"
 ask quit >/dev/null
 wait "$app" 2>/dev/null
 app=""
+
+# "Attacks" where the game asked for it: its inside on the X server within the frame's size of the place the game
+# gave it (weston's frame, a few pixels, is not known to the game), and owned by the battle window.
+attacks_where_asked() {
+    local asked id inside owner battle
+    read -r -a asked <<<"$(ask frame frmAttack)"
+    id=$(xdotool search --onlyvisible --name '^Attacks$' 2>/dev/null | head -1)
+    battle=$(xdotool search --onlyvisible --name '^Valdoria RPG$' 2>/dev/null | head -1)
+    [ -n "$id" ] && [ -n "$battle" ] && [ "${#asked[@]}" -eq 4 ] || return 1
+    inside=($(xwininfo -id "$id" | awk '/Absolute upper-left/ {print $4}'))
+    owner=$(xprop -id "$id" WM_TRANSIENT_FOR | awk '{print $NF}')
+    echo "   asked ${asked[0]},${asked[1]}, opened at ${inside[0]},${inside[1]}," \
+        "owner $owner (battle $(printf 0x%x "$battle"))"
+    [ $((inside[0] - asked[0])) -ge 0 ] && [ $((inside[0] - asked[0])) -le 40 ] &&
+        [ $((inside[1] - asked[1])) -ge 0 ] && [ $((inside[1] - asked[1])) -le 40 ] &&
+        [ "$((owner))" -eq "$battle" ]
+}
+attacks_active() { [ "$(ask state frmAttack)" = "shown normal active" ]; }
+xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -1)
+if [ -n "$xwayland" ] && [ -n "$xdisplay" ] && command -v xdotool >/dev/null && command -v xwininfo >/dev/null; then
+    saved=${DISPLAY:-}
+    export DISPLAY=$xdisplay
+    mv "$work/answers" "$work/answers.wayland"
+    rm -f "$work/commands"
+    driver_start env QT_QPA_PLATFORM=xcb "$driver"
+    wait_for 100 shown frmBegin && ask click frmBegin.lblBattle >/dev/null
+    wait_for 100 shown frmAttack && sleep 0.5
+    check xwayland_place "through XWayland, \"Attacks\" opens where the game placed it, owned by the battle window" \
+        attacks_where_asked
+    check xwayland_keyboard "through XWayland, \"Attacks\" has the keyboard" wait_for 20 attacks_active
+    ask set frmAttack.cmbUAttacks.ListIndex 0 >/dev/null
+    wait_for 20 closed && wait_for 100 shown frmAttack; sleep 0.5
+    check xwayland_again "through XWayland, the next opening is where the game placed it too" attacks_where_asked
+    ask quit >/dev/null
+    wait "$app" 2>/dev/null
+    app=""
+    if [ -n "$saved" ]; then export DISPLAY=$saved; else unset DISPLAY; fi
+fi
 
 # The platform choice, with the game itself: a Wayland session with an X server as well goes through the X server.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ $# -ge 2 ]; then

@@ -1,8 +1,11 @@
 #include "runtime/qt/desktop_windows.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
+#include "runtime/qt/x11_window.h"
 #include "runtime/runtime.h"
 
 namespace valdoria::qt {
@@ -12,6 +15,8 @@ namespace {
 // How long a window stays hidden before it gives back its native window, backing store and background: until
 // the event that hid it is done (it may be that window's own event).
 constexpr int kReleaseHiddenMs = 0;
+// How long weston's X window manager takes to place a newly mapped window (it reads the owner at that moment).
+constexpr int kOwnerToldAfterMs = 300;
 
 }  // namespace
 
@@ -98,6 +103,15 @@ void DesktopWindows::dropAll() {
 void DesktopWindows::keepWithOwner(FormWindow& window) {
     FormWindow* owner = ownerWindowOf(window.form());
     if (!owner || !owner->windowHandle()) return;
+    if (x11::managerPlacesOwnedWindowsItself()) {
+        // A normal window, told its owner once mapped (see open).
+        if (window.windowType() != Qt::Window && !window.isVisible()) {
+            window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+        }
+        window.winId();
+        window.windowHandle()->setTransientParent(nullptr);
+        return;
+    }
     // X11 window managers learn the owner only of a dialog or tool window (Qt writes WM_TRANSIENT_FOR for those
     // alone): a plain window with an owner (the victory and info windows) becomes a dialog, its frame unchanged.
     if (window.windowType() == Qt::Window && !window.isVisible()) {
@@ -110,11 +124,23 @@ void DesktopWindows::keepWithOwner(FormWindow& window) {
 }
 
 void DesktopWindows::open(FormWindow& window, bool takesKeyboard) {
+    FormWindow* owner = ownerWindowOf(window.form());
+    bool placedAnew = owner && x11::managerPlacesOwnedWindowsItself();
+    // A window manager that keeps a window mapped again at its old place gets a new native window, at the place.
+    if (placedAnew && window.windowHandle()) window.windowHandle()->destroy();
     window.setAttribute(Qt::WA_ShowWithoutActivating, !takesKeyboard);
     window.winId();
     Platform::showWithoutActivating(*window.windowHandle(), !takesKeyboard);
     window.show();
     if (takesKeyboard && platform_.hasStacking()) window.raise();
+    if (placedAnew) {
+        // Told once the window manager has taken the window as a normal one.
+        QPointer<FormWindow> shown(&window), ownedBy(owner);
+        QTimer::singleShot(kOwnerToldAfterMs, &window, [shown, ownedBy] {
+            if (!shown || !ownedBy || !shown->isVisible()) return;
+            x11::tellOwner(*shown->windowHandle(), *ownedBy->windowHandle());
+        });
+    }
 }
 
 void DesktopWindows::close(FormWindow& window) {

@@ -126,6 +126,24 @@ void unrollIfRolledUp(xcb_connection_t* c, xcb_window_t window);
 // What the window manager says it supports (_NET_SUPPORTED on the root window); read again once it changes.
 std::optional<std::vector<uint32_t>> supportedByManager;
 
+// Whether the window manager places owned windows itself (see managerPlacesOwnedWindowsItself); asked again once
+// another window manager comes.
+std::optional<bool> placingManager;
+
+// Whether the window manager is weston's (for XWayland).
+bool westonManages(xcb_connection_t* c) {
+    std::vector<uint32_t> check = property32(c, rootOf(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (check.size() != 1) return false;
+    xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    Reply<xcb_get_property_reply_t> name(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, check[0], atom(c, "_NET_WM_NAME"), utf8, 0, 16), nullptr),
+        &std::free);
+    if (!name) return false;
+    QByteArray text(static_cast<const char*>(xcb_get_property_value(name.get())),
+                    xcb_get_property_value_length(name.get()));
+    return text == "Weston WM";
+}
+
 bool supports(xcb_connection_t* c, xcb_atom_t what) {
     if (!supportedByManager) supportedByManager = property32(c, rootOf(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
     return std::find(supportedByManager->begin(), supportedByManager->end(), what) != supportedByManager->end();
@@ -169,6 +187,9 @@ public:
                 const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 if (changed->window == root_ && changed->atom == knownAtoms().value("_NET_SUPPORTED")) {
                     supportedByManager.reset();
+                } else if (changed->window == root_ &&
+                           changed->atom == knownAtoms().value("_NET_SUPPORTING_WM_CHECK")) {
+                    placingManager.reset();
                 } else if (changed->atom == knownAtoms().value("_NET_WM_STATE") &&
                            keptUnrolled.contains(changed->window)) {
                     if (xcb_connection_t* c = connection()) unrollIfRolledUp(c, changed->window);
@@ -409,6 +430,25 @@ std::optional<QMargins> requestFrameExtents(QWindow& window) {
     return std::nullopt;
 }
 
+// weston's X window manager places a window that is transient for another where it likes, whatever position the
+// window asks for, and one of the utility type at the screen's top left without the keyboard. A normal window it
+// places where the window asks, but only at its first mapping: a window mapped again keeps its old place.
+bool managerPlacesOwnedWindowsItself() {
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    if (!placingManager) placingManager = westonManages(c);
+    return *placingManager;
+}
+
+void tellOwner(QWindow& window, QWindow& owner) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    auto id = static_cast<xcb_window_t>(window.winId());
+    auto ownerId = static_cast<xcb_window_t>(owner.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(c);
+}
+
 #else
 
 bool active() { return false; }
@@ -422,6 +462,8 @@ void forgetUserTime(QWindow&) {}
 void keepUnrolled(QWindow&, std::function<void()>) {}
 void moveFocusTo(QWindow&) {}
 std::optional<QMargins> requestFrameExtents(QWindow&) { return std::nullopt; }
+bool managerPlacesOwnedWindowsItself() { return false; }
+void tellOwner(QWindow&, QWindow&) {}
 
 #endif
 

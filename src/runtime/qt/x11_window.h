@@ -61,4 +61,12 @@ void forgetUserTime(QWindow& window);
 // manager does not offer it or does not answer within a short wait.
 std::optional<QMargins> requestFrameExtents(QWindow& window);
 
+// Whether the window manager places a window that is transient for another itself, wherever the window asks to be
+// (weston's, for XWayland). Such a window opens as a normal window, each time a new native window, and is told its
+// owner (tellOwner) once mapped.
+bool managerPlacesOwnedWindowsItself();
+
+// Writes `owner` as the owner (WM_TRANSIENT_FOR) of `window`, which Qt writes only for a dialog or tool window.
+void tellOwner(QWindow& window, QWindow& owner);
+
 }  // namespace valdoria::qt::x11
