@@ -61,6 +61,7 @@ private:
     void cmdOpen(std::string_view name);
     void cmdPick(std::string_view args);
     void cmdKey(std::string_view args);
+    void cmdPad(std::string_view args);
     void cmdClose(std::string_view name);
     void cmdSet(std::string_view args);
     void cmdGet(std::string_view name);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include "runtime/planted_fault.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/gamepads.h"
 #include "runtime/qt/input_guard.h"
 #include "runtime/qt/render.h"
 
@@ -190,6 +192,8 @@ DesktopDriver::DesktopDriver(QSize screen) {
         QAbstractButton* button = box.button(answer == rt::MsgResult::Yes ? QMessageBox::Yes
                                              : answer == rt::MsgResult::No ? QMessageBox::No
                                                                            : QMessageBox::Ok);
+        if (byPad_) answerByPad(box, answer);
+        if (!box.isVisible()) return;
         if (!button) button = box.buttons().value(0);
         if (button) {
             QPoint at = button->mapTo(&box, button->rect().center());
@@ -225,6 +229,7 @@ std::optional<std::string> DesktopDriver::click(rt::Control& control) {
 
 // A click on a control's widget, at the centre of `part` of it (its rectangle when null) as far as it is visible.
 std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QRect* part) {
+    byPad_ = false;
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(control.form());
     QWidget* widget = window ? window->widgetOf(control) : nullptr;
@@ -260,6 +265,7 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
 }
 
 std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
+    byPad_ = false;
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(item.form());
     if (!window || !window->menuBar()) return cannotClick(rt::unreachable::kWindowNotShown);
@@ -290,6 +296,7 @@ std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
 }
 
 std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
+    byPad_ = false;
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return cannotClick(rt::unreachable::kWindowNotShown);
@@ -312,6 +319,7 @@ std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
 }
 
 std::optional<std::string> DesktopDriver::open(rt::ComboBox& combo) {
+    byPad_ = false;
     auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
     if (widget && widget->view()->isVisible()) return std::nullopt;  // already open
     // A player opens a list by its arrow button (a click into a list's text field only places the caret).
@@ -329,6 +337,7 @@ std::optional<std::string> DesktopDriver::open(rt::ComboBox& combo) {
 }
 
 std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
+    byPad_ = false;
     if (auto ignored = open(combo)) return ignored;
     auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
     QAbstractItemView* view = widget->view();
@@ -361,6 +370,7 @@ std::optional<std::string> DesktopDriver::close(rt::Form& form) {
 }
 
 std::optional<std::string> DesktopDriver::keys(rt::Form& form, std::string_view names) {
+    byPad_ = false;
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return "is not shown";
     for (QKeyCombination press : parseKeys(names).value_or(std::vector<QKeyCombination>{})) {
@@ -369,6 +379,68 @@ std::optional<std::string> DesktopDriver::keys(rt::Form& form, std::string_view 
         impl_->settle();
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::vector<qt::PadButton>> parseButtons(std::string_view names) {
+    std::vector<qt::PadButton> presses;
+    for (const QString& name : QString::fromUtf8(names.data(), static_cast<qsizetype>(names.size()))
+                                   .split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts)) {
+        auto button = qt::padButtonNamed(name.toStdString());
+        if (!button) return std::nullopt;
+        presses.push_back(*button);
+    }
+    if (presses.empty()) return std::nullopt;
+    return presses;
+}
+
+}  // namespace
+
+bool DesktopDriver::knownButtons(std::string_view names) { return parseButtons(names).has_value(); }
+
+bool DesktopDriver::plugPad() {
+    bool plugged = impl_->host.gamepads().plugVirtual();
+    impl_->settle();
+    return plugged;
+}
+
+void DesktopDriver::unplugPad() {
+    impl_->host.gamepads().unplugVirtual();
+    impl_->settle();
+}
+
+void DesktopDriver::pressButton(int button) {
+    qt::Gamepads& pads = impl_->host.gamepads();
+    pads.setVirtualButton(static_cast<qt::PadButton>(button), true);
+    impl_->settle();
+    pads.setVirtualButton(static_cast<qt::PadButton>(button), false);
+    impl_->settle();
+}
+
+std::optional<std::string> DesktopDriver::pad(std::string_view names) {
+    if (!impl_->host.gamepads().virtualPlugged()) return "the controller is unplugged (pad plug puts it back)";
+    byPad_ = true;
+    for (qt::PadButton button : parseButtons(names).value_or(std::vector<qt::PadButton>{})) {
+        pressButton(static_cast<int>(button));
+    }
+    return std::nullopt;
+}
+
+// `b` first, which must leave the question up; for No, right to the No button; then `a`. What is left of the
+// question (a press that did not answer it) the caller clicks.
+void DesktopDriver::answerByPad(QMessageBox& box, rt::MsgResult answer) {
+    if (!impl_->host.gamepads().virtualPlugged()) return;
+    QPointer<QMessageBox> up = &box;
+    pressButton(static_cast<int>(qt::PadButton::B));
+    bool answered = !up || !box.isVisible();
+    if (!answered) {
+        if (answer == rt::MsgResult::No) pressButton(static_cast<int>(qt::PadButton::DpRight));
+        pressButton(static_cast<int>(qt::PadButton::A));
+    }
+    if (!onPadFault) return;
+    if (answered) onPadFault("the controller's b answered the question \"" + box.text().toStdString() + "\"");
+    else if (up && box.isVisible()) onPadFault("the controller's a did not answer the question");
 }
 
 std::string DesktopDriver::shown(rt::Form& form, rt::Control* control) {

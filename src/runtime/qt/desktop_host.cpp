@@ -141,6 +141,7 @@ DesktopHost::DesktopHost(Clock clock) : clockKind_(clock) {
     };
     keyboard_.pauseKey = [this] { setPaused(!paused_); };
     x11::followUserInput();
+    if (clockKind_ == Clock::Real) watchGamepads();
 }
 
 void DesktopHost::setScale(int scale) { scale_ = std::clamp(scale, 1, kLargestScale); }
@@ -671,6 +672,9 @@ void DesktopHost::armClock() {
 }
 
 void DesktopHost::clockDue() {
+    // The controllers are read at the game's own wake-ups too: a virtual one has no device to wake the program.
+    if (gamepads_) gamepads_->read();
+    if (!runtime_ || runtime_->ended()) return;
     run([this] { runtime_->runDueTimers(clockMs()); });
 }
 

@@ -7,12 +7,15 @@
 #include <QSize>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/controls.h"
 #include "runtime/host.h"
+#include "runtime/qt/gamepads.h"
 #include "runtime/qt/keyboard.h"
+#include "runtime/qt/pad_input.h"
 #include "runtime/runtime.h"
 
 class QAction;
@@ -82,6 +85,8 @@ public:
 
     // What shows a window or control (nothing while it is not shown); for tests and tools.
     FormWindow* windowOf(const rt::Form& form) const;
+    // The game controllers (made on first use on the virtual clock, at once on the real one).
+    Gamepads& gamepads();
     QWidget* widgetOf(const rt::Control& control) const;
     QAction* actionOf(const rt::MenuItem& item) const;
 
@@ -129,6 +134,9 @@ private:
     void fitToScreens();
     void endProgram();
     QWidget* activeGameWindow() const;
+    // Controllers (gamepad_input.cpp): their buttons go where the keys go; one taken out pauses the battle.
+    void watchGamepads();
+    void gamepadUnplugged();
 
     // Input from the windows.
     void controlClicked(rt::Control& control);
@@ -156,6 +164,8 @@ private:
     std::vector<ModalLoop> modalLoops_;
     std::vector<QPointer<QMessageBox>> openBoxes_;
     Keyboard keyboard_;
+    std::unique_ptr<Gamepads> gamepads_;
+    PadInput pad_;
     // Windows opened (hidden -> shown) by the sync under way: they take the keyboard once their controls are synced.
     std::vector<QPointer<FormWindow>> opened_;
     // The window manager's frames around the game's windows with a border, by kind of border, once asked for or

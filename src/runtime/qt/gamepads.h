@@ -1,0 +1,68 @@
+#pragma once
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QFileSystemWatcher;
+class QSocketNotifier;
+
+namespace valdoria::qt {
+
+// A game controller's buttons, by SDL's names ("a", "dpup", "start").
+enum class PadButton { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpUp, DpDown,
+                       DpLeft, DpRight };
+std::optional<PadButton> padButtonNamed(std::string_view name);
+
+// The game controllers plugged in, read through SDL's game-controller API (any controller its mapping database
+// knows; several at once). Nothing else of SDL is started: no video, no sound.
+//
+// The controllers are read when the program wakes anyway: when read() is called (the host calls it at each of the
+// game's clock wake-ups), when a controller's device has input (its device file, watched in Qt's event loop), and
+// when a device comes or goes under /dev/input. There is no timer of its own: an idle controller costs no wake-up.
+class Gamepads : public QObject {
+public:
+    Gamepads();
+    ~Gamepads() override;
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+
+    // Whether SDL's game-controller API could start (without it no controller is ever seen).
+    bool available() const { return started_; }
+    // How many controllers are open now.
+    int count() const { return static_cast<int>(open_.size()); }
+
+    // Takes in what the controllers did since the last reading, in order: the callbacks below run from here.
+    void read();
+
+    // A button pressed (not its release), on any controller.
+    std::function<void(PadButton)> pressed;
+    // A controller plugged in, or one taken out.
+    std::function<void()> plugged;
+    std::function<void()> unplugged;
+
+    // SDL's virtual controller, which the game reads as any other (for the console and the tests): plugs it in
+    // (false when SDL cannot), takes it out, and sets a button's state. Each is read at once.
+    bool plugVirtual();
+    void unplugVirtual();
+    bool virtualPlugged() const { return virtualIndex_ >= 0; }
+    void setVirtualButton(PadButton button, bool down);
+
+private:
+    struct Open;
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+    void watchDevice(Open& open);
+
+    bool started_ = false;
+    int virtualIndex_ = -1;
+    int virtualInstance_ = -1;
+    bool reading_ = false;
+    std::map<int, std::unique_ptr<Open>> open_;  // by SDL's instance id
+    QFileSystemWatcher* devices_ = nullptr;
+};
+
+}  // namespace valdoria::qt
