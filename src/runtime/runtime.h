@@ -80,6 +80,10 @@ public:
 
     // --- Music: what plays behind each MIDI control (nothing, when unset).
     std::function<std::unique_ptr<MidiDevice>()> midiFactory;
+    // The game paused or going on: every MIDI control's music stands still or plays on where it stood (see
+    // MidiControl::holdMusic), also those loaded while it is held.
+    void holdMusic(bool held);
+    bool musicHeld() const { return musicHeld_; }
     // --- Pictures by name ("imguser(3)"), for writing Picture from the console.
     std::function<std::optional<Picture>(std::string_view)> pictureByName;
 
@@ -118,6 +122,7 @@ private:
     int minInterval_ = 0;
     int coalesceMs_ = 0;
     bool ended_ = false;
+    bool musicHeld_ = false;
 };
 
 }  // namespace valdoria::rt

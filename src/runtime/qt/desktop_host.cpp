@@ -389,6 +389,7 @@ void DesktopHost::setPaused(bool paused) {
         pausedByMinimise_ = false;
     }
     paused_ = paused;
+    runtime_->holdMusic(paused);  // the music stands with the game and goes on where it stood
     showPaused();
     armClock();
 }

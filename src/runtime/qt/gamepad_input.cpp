@@ -25,6 +25,10 @@ void DesktopHost::watchGamepads() {
         if (runtime_ && !runtime_->ended()) pad_.press(button);
     };
     gamepads_->unplugged = [this] { gamepadUnplugged(); };
+    // A controller that nobody touches, for measuring what one costs (bench/compare.sh) without a device.
+    if (clockKind_ == Clock::Real && qEnvironmentVariableIntValue("VALDORIA_VIRTUAL_CONTROLLER") == 1) {
+        gamepads_->plugVirtual();
+    }
 }
 
 // A controller taken out in a battle pauses it, as on a console: the player may have lost the means to play. One
