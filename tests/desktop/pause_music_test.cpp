@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "../unit/game_fixture.h"
 #include "runtime/controls.h"
 #include "runtime/form.h"
-#include "runtime/midi_device.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/runtime.h"
 
 namespace valdoria::qt {
 namespace {
-
-struct Recording : rt::MidiDevice {
-    explicit Recording(std::vector<std::string>& log) : log(log) {}
-    void open(const std::string& file) override { log.push_back("open " + file); }
-    void play() override { log.push_back("play"); }
-    void stop() override { log.push_back("stop"); }
-    std::vector<std::string>& log;
-};
 
 class MusicWindow : public rt::Form {
 public:
@@ -32,7 +24,7 @@ TEST(PauseMusic, ThePauseStopsThePlayingPieceAndGoingOnPlaysItFromThere) {
     DesktopHost host{DesktopHost::Clock::Virtual};
     rt::Runtime runtime{host};
     std::vector<std::string> log;
-    runtime.midiFactory = [&log] { return std::make_unique<Recording>(log); };
+    runtime.midiFactory = [&log] { return std::make_unique<testing::RecordingDevice>(log); };
     MusicWindow win{runtime};
     host.attach(runtime);
     host.run([&] {
