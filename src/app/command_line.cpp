@@ -53,15 +53,16 @@ QString settingWithValue(const QString& setting, const QString& value) {
     return setting.startsWith('-') ? setting + ' ' + value : setting + '=' + value;
 }
 
-// A scale the player gave, by the option or the environment: a whole number of at least 1, not yet checked
-// against the screen.
+// A scale the player gave, by the option or the environment: at least 1, a whole number or one with a fraction of
+// up to three decimals (1.5, 2.25), not yet checked against the screen.
 CommandLine withScale(const QString& setting, const QString& given) {
-    static const QRegularExpression wholeNumber("^[0-9]{1,4}$");
-    const int value = wholeNumber.match(given).hasMatch() ? given.toInt() : 0;
+    static const QRegularExpression number("^[0-9]{1,4}(\\.[0-9]{1,3})?$");
+    const double value = number.match(given).hasMatch() ? given.toDouble() : 0;
     if (value < 1) {
-        return failure(
-            QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen%2, not '%3'")
-                .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(), given));
+        return failure(QStringLiteral("%1 takes a number from 1 up to the largest scale that fits the screen, such as 2 "
+                                      "or 1.5%2, not '%3'")
+                           .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(),
+                                given));
     }
     CommandLine line;
     line.scale = value;
@@ -76,9 +77,11 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     const QCommandLineOption version({"v", "version"}, "Show the version and quit.");
     const QCommandLineOption scale(
         "scale",
-        "Show the windows N times their design size, a whole number from 1 to the largest that fits the "
-        "screen, instead of the largest one (the VALDORIA_SCALE environment variable does the same). The game "
-        "keeps N for the next runs; 'auto' goes back to the largest scale that fits.",
+        "Show the windows N times their design size, from 1 to the largest that fits the screen, instead of the "
+        "largest whole number that fits (the VALDORIA_SCALE environment variable does the same). N may have a "
+        "fraction (1.5): the pictures are then blown up to the whole number above and brought down by one smooth "
+        "step, so that their pixels stay even. The game keeps N for the next runs; 'auto' goes back to the largest "
+        "whole scale that fits.",
         "N");
     QCommandLineParser parser;
     // Qt's own options are single-dash words: "-reverse" is not -r -e -v (--version) ...
@@ -128,9 +131,11 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     return {};
 }
 
-QString scaleError(int scale, QSize available, const QString& setting) {
+QString scaleError(double scale, QSize available, const QString& setting) {
     const int largest = qt::chooseScale(available);
-    if (scale >= 1 && scale <= largest) return {};
+    const bool fits = scale * qt::kBattleWindowPixels.width() <= available.width() + 1e-6 &&
+                      scale * qt::kBattleWindowPixels.height() <= available.height() + 1e-6;
+    if (scale >= 1 && (fits || scale <= largest)) return {};
     return QStringLiteral("%1: %2 does not fit this screen (%3 x %4 pixels free): the largest scale that fits is %5\n")
         .arg(kProgram)
         .arg(settingWithValue(setting, QString::number(scale)))

@@ -10,8 +10,9 @@ namespace valdoria::app {
 struct CommandLine {
     enum class Action { Play, Help, Version, Error };
     Action action = Action::Play;
-    // --scale N, or else VALDORIA_SCALE=N: a whole number of at least 1, not yet checked against the screen
-    std::optional<int> scale;
+    // --scale N, or else VALDORIA_SCALE=N: at least 1, a whole number or one with a fraction (shown by the sharp
+    // method), not yet checked against the screen
+    std::optional<double> scale;
     QString text;              // the help text, the version line or the error message, ending in a newline
     QString scaleSetting = QStringLiteral("--scale");  // where the scale came from: "--scale" or "VALDORIA_SCALE"
     bool autoScale = false;    // --scale auto: the scale the screen gives, whatever was kept from an earlier run
@@ -26,6 +27,6 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient = false)
 
 // The message for a scale given by `setting` ("--scale" or "VALDORIA_SCALE") that does not fit a screen whose free
 // area is `available`; empty when it fits.
-QString scaleError(int scale, QSize available, const QString& setting = QStringLiteral("--scale"));
+QString scaleError(double scale, QSize available, const QString& setting = QStringLiteral("--scale"));
 
 }  // namespace valdoria::app

@@ -35,10 +35,10 @@ KeptSettings Settings::read() const {
     const QString sound = ini.value(QStringLiteral("sound")).toString();
     if (sound == QLatin1String("on")) kept.soundOn = true;
     if (sound == QLatin1String("off")) kept.soundOn = false;
-    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,2}$"));
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}(\\.[0-9]{1,3})?$"));
     const QString scale = ini.value(QStringLiteral("scale")).toString();
-    if (wholeNumber.match(scale).hasMatch() && scale.toInt() >= 1 && scale.toInt() <= kLargestKeptScale) {
-        kept.scale = scale.toInt();
+    if (number.match(scale).hasMatch() && scale.toDouble() >= 1 && scale.toDouble() <= kLargestKeptScale) {
+        kept.scale = scale.toDouble();
     }
     return kept;
 }
@@ -64,8 +64,8 @@ void Settings::keepSound(bool on) {
     write(file_, QStringLiteral("sound"), on ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
-void Settings::keepScale(std::optional<int> scale) {
-    write(file_, QStringLiteral("scale"), scale ? std::optional(QString::number(*scale)) : std::nullopt);
+void Settings::keepScale(std::optional<double> scale) {
+    write(file_, QStringLiteral("scale"), scale ? std::optional(QString::number(*scale, 'g', 6)) : std::nullopt);
 }
 
 void keepSoundChoice(Game& game, Settings& settings, std::optional<bool> keptOn) {

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <optional>
 
+#include "runtime/qt/sharp_scale.h"
+
 namespace valdoria::qt {
 
 namespace {
@@ -454,6 +456,13 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
                          QPoint(part.right() / scale, part.bottom() / scale)) &
                    pixmap.rect();
     if (source.isEmpty()) return;
+    // Shown through a smooth step down (a scale that is not a whole number): blown up by whole blocks first, so that
+    // the step blends even blocks instead of the picture's own pixels.
+    const int blowUp = p.device() ? blowUpFor(*p.device(), scale) : 0;
+    if (blowUp > 0) {
+        drawSharp(p, pixmap, source, QRect(source.topLeft() * scale, source.size() * scale), blowUp);
+        return;
+    }
     if (scale == 1) {
         p.drawPixmap(source.topLeft(), pixmap, source);
         return;
