@@ -79,6 +79,8 @@ TEST(PadQuestion, OnlyAAnswersAndOnlyOnceTheQuestionTakesInput) {
 TEST(PadPlugging, TheVirtualControllerComesAndGoesAsAnyOther) {
     DesktopHost host{DesktopHost::Clock::Virtual};
     Gamepads& pads = host.gamepads();
+    EXPECT_FALSE(pads.available());  // SDL is not loaded until a controller may be there
+    ASSERT_TRUE(pads.start());
     ASSERT_TRUE(pads.available());
     int plugs = 0, unplugs = 0;
     pads.plugged = [&] { ++plugs; };

@@ -1,10 +1,40 @@
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include "runtime/form.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
 
 namespace valdoria::qt {
+
+namespace {
+
+// Runs `then` once the first window of the program has been painted: starting the controllers then no longer
+// competes with the window's own start.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QObject* parent, std::function<void()> then) : QObject(parent), then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
 
 Gamepads& DesktopHost::gamepads() {
     if (!gamepads_) watchGamepads();
@@ -25,10 +55,12 @@ void DesktopHost::watchGamepads() {
         if (runtime_ && !runtime_->ended()) pad_.press(button);
     };
     gamepads_->unplugged = [this] { gamepadUnplugged(); };
-    // A controller that nobody touches, for measuring what one costs (bench/compare.sh) without a device.
-    if (clockKind_ == Clock::Real && qEnvironmentVariableIntValue("VALDORIA_VIRTUAL_CONTROLLER") == 1) {
-        gamepads_->plugVirtual();
-    }
+    if (clockKind_ != Clock::Real) return;  // the console plugs in a virtual controller of its own
+    new AfterFirstPaint(this, [this] {
+        gamepads_->lookForControllers();
+        // A controller that nobody touches, for measuring what one costs (bench/compare.sh) without a device.
+        if (qEnvironmentVariableIntValue("VALDORIA_VIRTUAL_CONTROLLER") == 1) gamepads_->plugVirtual();
+    });
 }
 
 // A controller taken out in a battle pauses it, as on a console: the player may have lost the means to play. One

@@ -18,11 +18,14 @@ enum class PadButton { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, Le
 std::optional<PadButton> padButtonNamed(std::string_view name);
 
 // The game controllers plugged in, read through SDL's game-controller API (any controller its mapping database
-// knows; several at once). Nothing else of SDL is started: no video, no sound.
+// knows; several at once). Nothing else of SDL is started: no video, no sound. SDL itself is loaded only once a
+// controller may be there (a joystick device under /dev/input) or the virtual one is plugged in.
 //
 // The controllers are read when the program wakes anyway: when read() is called (the host calls it at each of the
 // game's clock wake-ups), when a controller's device has input (its device file, watched in Qt's event loop), and
 // when a device comes or goes under /dev/input. There is no timer of its own: an idle controller costs no wake-up.
+struct Sdl;
+
 class Gamepads : public QObject {
 public:
     Gamepads();
@@ -30,8 +33,11 @@ public:
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
-    // Whether SDL's game-controller API could start (without it no controller is ever seen).
-    bool available() const { return started_; }
+    // Starts SDL when a controller may be plugged in, and from then on follows the devices coming and going.
+    void lookForControllers();
+    // Starts SDL's game-controller API now; whether it could (without it no controller is ever seen).
+    bool start();
+    bool available() const { return sdl_ != nullptr; }
     // How many controllers are open now.
     int count() const { return static_cast<int>(open_.size()); }
 
@@ -53,11 +59,14 @@ public:
 
 private:
     struct Open;
+    void devicesChanged();
     void openController(int deviceIndex);
     void closeController(int instanceId);
     void watchDevice(Open& open);
 
-    bool started_ = false;
+    std::unique_ptr<Sdl> sdl_;
+    bool startFailed_ = false;
+    bool looking_ = false;
     int virtualIndex_ = -1;
     int virtualInstance_ = -1;
     bool reading_ = false;
