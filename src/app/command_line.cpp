@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/scale_settings.h"
 
 #ifndef VALDORIA_VERSION
 #define VALDORIA_VERSION "0"
@@ -14,7 +15,7 @@ namespace valdoria::app {
 namespace {
 
 constexpr const char* kProgram = "valdoria";
-constexpr const char* kScaleVariable = "VALDORIA_SCALE";
+using qt::kScaleVariable;
 
 // The game, its goal and its keys, as the help tells them.
 constexpr const char* kDescription =
@@ -67,16 +68,15 @@ QString settingWithValue(const QString& setting, const QString& value) {
 // A scale the player gave, by the option or the environment: at least 1, a whole number or one with a fraction of
 // up to three decimals (1.5, 2.25), not yet checked against the screen.
 CommandLine withScale(const QString& setting, const QString& given) {
-    static const QRegularExpression number("^[0-9]{1,4}(\\.[0-9]{1,3})?$");
-    const double value = number.match(given).hasMatch() ? given.toDouble() : 0;
-    if (value < 1) {
+    const std::optional<double> value = qt::givenScale(given);
+    if (!value) {
         return failure(QStringLiteral("%1 takes a number from 1 up to the largest scale that fits the screen, such as 2 "
                                       "or 1.5%2, not '%3'")
                            .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(),
                                 given));
     }
     CommandLine line;
-    line.scale = value;
+    line.scale = *value;
     line.scaleSetting = setting;
     return line;
 }
@@ -136,8 +136,8 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
         }
         return withScale(QStringLiteral("--scale"), given);
     }
-    if (!qEnvironmentVariableIsEmpty(kScaleVariable)) {
-        return withScale(QString::fromLatin1(kScaleVariable), qEnvironmentVariable(kScaleVariable));
+    if (std::optional<QString> given = qt::scaleVariable()) {
+        return withScale(QString::fromLatin1(kScaleVariable), *given);
     }
     return {};
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "runtime/host.h"
+#include "runtime/input_map.h"
 #include "runtime/midi_device.h"
+#include "runtime/pause.h"
 #include "runtime/picture.h"
 #include "runtime/random.h"
 
@@ -68,6 +70,10 @@ public:
     };
     Slot slotOf(const Timer& timer) const;
 
+    // --- The pause of the game's clock, which the host asks and draws.
+    Pause& pause() { return pause_; }
+    const Pause& pause() const { return pause_; }
+
     // --- Random numbers
     Random& rng() { return rng_; }
     float Rnd() { return rng_.next(); }
@@ -84,6 +90,8 @@ public:
     // MidiControl::holdMusic), also those loaded while it is held.
     void holdMusic(bool held);
     bool musicHeld() const { return musicHeld_; }
+    // --- The game's inputs: what each key does in which window. A runtime without a game knows the common ones.
+    InputMap inputMap = InputMap::common();
     // --- Pictures by name ("imguser(3)"), for writing Picture from the console.
     std::function<std::optional<Picture>(std::string_view)> pictureByName;
 
@@ -116,6 +124,7 @@ private:
     std::vector<Timer*> batch_;
     std::function<void(int64_t)> stepClock_;
     Random rng_;
+    Pause pause_;
     MessageBoxRequest lastMsg_;
     int msgCount_ = 0;
     long loadSeq_ = 0;

@@ -1,5 +1,7 @@
 #include "windows/game.h"
 
+#include "windows/game_input.h"
+
 namespace valdoria {
 
 GameWindows::GameWindows(rt::Host& host, Game& game)
@@ -9,6 +11,7 @@ Game::Game(rt::Host& host)
     : GameWindows(host, *this), Battle(GameWindows::rt, GameWindows::frmPic, GameWindows::frmMain,
                                        GameWindows::frmAttack, GameWindows::frmBattleWin) {
     rt.pictureByName = [](std::string_view name) { return storePictureByName(name); };
+    rt.inputMap = gameInputMap();
 }
 
 void Game::start() {

@@ -17,9 +17,9 @@ namespace valdoria::qt {
 namespace {
 
 TEST(PadButtonNames, SdlsOwnNamesAsItWritesThem) {
-    const std::vector<std::pair<std::string, std::optional<PadButton>>> cases{
-        {"a", PadButton::A},         {"start", PadButton::Start},      {"back", PadButton::Back},
-        {"dpup", PadButton::DpUp},   {"dpright", PadButton::DpRight}, {"leftshoulder", PadButton::LeftShoulder},
+    const std::vector<std::pair<std::string, std::optional<rt::Button>>> cases{
+        {"a", rt::Button::A},         {"start", rt::Button::Start},      {"back", rt::Button::Back},
+        {"dpup", rt::Button::DpUp},   {"dpright", rt::Button::DpRight}, {"leftshoulder", rt::Button::LeftShoulder},
         {"A", std::nullopt},         {"misc1", std::nullopt},          {"", std::nullopt},
         {"dpup ", std::nullopt},     {"paddle1", std::nullopt},
     };
@@ -29,7 +29,7 @@ TEST(PadButtonNames, SdlsOwnNamesAsItWritesThem) {
 // A question asked on the virtual clock, with the controller's presses at given moments of its own clock.
 struct Press {
     int64_t atMs;  // on the question's clock, from its coming up
-    PadButton button;
+    rt::Button button;
 };
 
 struct QuestionCase {
@@ -41,11 +41,11 @@ struct QuestionCase {
 TEST(PadQuestion, OnlyAAnswersAndOnlyOnceTheQuestionTakesInput) {
     const int64_t open = kQuestionGuardMs;
     const std::vector<QuestionCase> cases{
-        {"a at once is too soon", {{0, PadButton::A}, {open - 1, PadButton::A}}, std::nullopt},
-        {"a once it takes input: its default, Yes", {{0, PadButton::A}, {open, PadButton::A}}, rt::MsgResult::Yes},
-        {"b never answers", {{open, PadButton::B}, {open + 5000, PadButton::B}}, std::nullopt},
-        {"right to No, then a", {{open, PadButton::DpRight}, {open, PadButton::A}}, rt::MsgResult::No},
-        {"start and back do not answer", {{open, PadButton::Start}, {open, PadButton::Back}}, std::nullopt},
+        {"a at once is too soon", {{0, rt::Button::A}, {open - 1, rt::Button::A}}, std::nullopt},
+        {"a once it takes input: its default, Yes", {{0, rt::Button::A}, {open, rt::Button::A}}, rt::MsgResult::Yes},
+        {"b never answers", {{open, rt::Button::B}, {open + 5000, rt::Button::B}}, std::nullopt},
+        {"right to No, then a", {{open, rt::Button::DpRight}, {open, rt::Button::A}}, rt::MsgResult::No},
+        {"start and back do not answer", {{open, rt::Button::Start}, {open, rt::Button::Back}}, std::nullopt},
     };
     DesktopHost host{DesktopHost::Clock::Virtual};
     rt::Runtime runtime{host};

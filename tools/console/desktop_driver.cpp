@@ -383,8 +383,8 @@ std::optional<std::string> DesktopDriver::keys(rt::Form& form, std::string_view 
 
 namespace {
 
-std::optional<std::vector<qt::PadButton>> parseButtons(std::string_view names) {
-    std::vector<qt::PadButton> presses;
+std::optional<std::vector<rt::Button>> parseButtons(std::string_view names) {
+    std::vector<rt::Button> presses;
     for (const QString& name : QString::fromUtf8(names.data(), static_cast<qsizetype>(names.size()))
                                    .split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts)) {
         auto button = qt::padButtonNamed(name.toStdString());
@@ -412,16 +412,16 @@ void DesktopDriver::unplugPad() {
 
 void DesktopDriver::pressButton(int button) {
     qt::Gamepads& pads = impl_->host.gamepads();
-    pads.setVirtualButton(static_cast<qt::PadButton>(button), true);
+    pads.setVirtualButton(static_cast<rt::Button>(button), true);
     impl_->settle();
-    pads.setVirtualButton(static_cast<qt::PadButton>(button), false);
+    pads.setVirtualButton(static_cast<rt::Button>(button), false);
     impl_->settle();
 }
 
 std::optional<std::string> DesktopDriver::pad(std::string_view names) {
     if (!impl_->host.gamepads().virtualPlugged()) return "the controller is unplugged (pad plug puts it back)";
     byPad_ = true;
-    for (qt::PadButton button : parseButtons(names).value_or(std::vector<qt::PadButton>{})) {
+    for (rt::Button button : parseButtons(names).value_or(std::vector<rt::Button>{})) {
         pressButton(static_cast<int>(button));
     }
     return std::nullopt;
@@ -432,11 +432,11 @@ std::optional<std::string> DesktopDriver::pad(std::string_view names) {
 void DesktopDriver::answerByPad(QMessageBox& box, rt::MsgResult answer) {
     if (!impl_->host.gamepads().virtualPlugged()) return;
     QPointer<QMessageBox> up = &box;
-    pressButton(static_cast<int>(qt::PadButton::B));
+    pressButton(static_cast<int>(rt::Button::B));
     bool answered = !up || !box.isVisible();
     if (!answered) {
-        if (answer == rt::MsgResult::No) pressButton(static_cast<int>(qt::PadButton::DpRight));
-        pressButton(static_cast<int>(qt::PadButton::A));
+        if (answer == rt::MsgResult::No) pressButton(static_cast<int>(rt::Button::DpRight));
+        pressButton(static_cast<int>(rt::Button::A));
     }
     if (!onPadFault) return;
     if (answered) onPadFault("the controller's b answered the question \"" + box.text().toStdString() + "\"");

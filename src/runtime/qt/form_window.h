@@ -11,6 +11,9 @@
 
 #include "runtime/controls.h"
 #include "runtime/form.h"
+#include "runtime/qt/fonts.h"
+#include "runtime/qt/pictures.h"
+#include "runtime/qt/window_flags.h"
 
 class QAction;
 class QMenuBar;
@@ -44,26 +47,6 @@ inline const TextHighlight kKeyFocus{QColor(0xFF, 0xFF, 0xFF), QColor(0x88, 0xC0
 
 // Twips to pixels at a whole-number scale.
 int toPixels(double twips, int scale);
-// A picture of the game at its own size, kept once for every window that shows it; null when it cannot be read.
-QPixmap sharedPicture(const rt::Picture& picture);
-// The same, read afresh and kept by no one (a window's background, which goes with its window).
-QPixmap loadPicture(const rt::Picture& picture);
-// A mouse pointer of a picture at a whole-number scale, nearest-neighbour (a pointer cannot be scaled while drawn),
-// with its hot spot in the centre; none when the picture cannot be read.
-std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale);
-// Draws the part `part` (in pixels of the drawing) of a picture shown at a whole-number scale from (0, 0), each of
-// its pixels a scale x scale block: only the picture's pixels under the part are drawn.
-void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part);
-// A window icon made from a picture of the game at 16, 32, 48, 64, 128 and 256 pixels, scaled nearest-neighbour so
-// that its pixel art keeps hard edges in task bars and window switchers at any size; null when it cannot be read.
-QIcon iconAtAllSizes(const QString& resource);
-// Loads the fonts carried in the executable (once) and names the family that stands in for a design's family.
-QString fontFamilyFor(const std::string& designFamily);
-// The font of a design at a scale: points at 96 dots per inch, times the scale, in whole pixels.
-QFont gameFont(const rt::Font& font, int scale);
-// The window frame the design asks for.
-Qt::WindowFlags windowFlagsFor(const rt::FormDesign& design);
-
 // One runtime window drawn with Qt widgets: a menu bar on top when the window has menus, below it the window's
 // inside with its background and one widget per control at the control's twips position, for each control with
 // some part inside the window's shown part (one wholly outside has none until it comes in). It reads the runtime's

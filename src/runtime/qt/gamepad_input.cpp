@@ -5,6 +5,7 @@
 #include "runtime/form.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/window_roles.h"
 
 namespace valdoria::qt {
 
@@ -44,18 +45,20 @@ Gamepads& DesktopHost::gamepads() {
 void DesktopHost::watchGamepads() {
     if (gamepads_) return;
     // The buttons go to the window the keys go to: a modal one in front (a question, the info window), else the
-    // game's window with the keyboard.
+    // game's window with the keyboard; there the game's input map says what they do, as for the keys.
     pad_.keyboardWindow = [this]() -> QWidget* {
         if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-        return activeGameWindow();
+        return stack_->activeWindow();
     };
-    pad_.closeDialog = [this](rt::Form& form) { closeRequested(form); };
+    pad_.inWindow = [this](FormWindow& window, rt::Button button) {
+        return keyboard_.handle(window, rt::button(button), {.fromKeyboard = false});
+    };
     gamepads_ = std::make_unique<Gamepads>();
-    gamepads_->pressed = [this](PadButton button) {
+    gamepads_->pressed = [this](rt::Button button) {
         if (runtime_ && !runtime_->ended()) pad_.press(button);
     };
     gamepads_->unplugged = [this] { gamepadUnplugged(); };
-    if (clockKind_ != Clock::Real) return;  // the console plugs in a virtual controller of its own
+    if (clock_.kind() != Clock::Real) return;  // the console plugs in a virtual controller of its own
     new AfterFirstPaint(this, [this] {
         gamepads_->lookForControllers();
         // A controller that nobody touches, for measuring what one costs (bench/compare.sh) without a device.
@@ -66,8 +69,8 @@ void DesktopHost::watchGamepads() {
 // A controller taken out in a battle pauses it, as on a console: the player may have lost the means to play. One
 // plugged in does not end the pause; the player's `start` (or the pause key) does.
 void DesktopHost::gamepadUnplugged() {
-    for (auto& [form, window] : windows_) {
-        if (window && window->isVisible() && ownsOthers(*form)) {
+    for (FormWindow* window : stack_->windows()) {
+        if (window->isVisible() && rt::ownsOthers(window->form())) {
             setPaused(true);
             return;
         }

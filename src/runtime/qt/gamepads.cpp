@@ -17,13 +17,13 @@ namespace valdoria::qt {
 
 namespace {
 
-// The buttons in the order of SDL's own numbering (SDL_GameControllerButton), which PadButton follows, by SDL's
+// The buttons in the order of SDL's own numbering (SDL_GameControllerButton), which rt::Button follows, by SDL's
 // names for them.
 constexpr std::array<std::string_view, 15> kButtonNames{
     "a",         "b",          "x",            "y",             "back", "guide",  "start",  "leftstick",
     "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
 constexpr int kButtons = static_cast<int>(kButtonNames.size());
-static_assert(static_cast<int>(PadButton::DpRight) + 1 == kButtons);
+static_assert(static_cast<int>(rt::Button::DpRight) + 1 == kButtons);
 static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1 == kButtons);
 
 constexpr const char* kDeviceFolder = "/dev/input";
@@ -45,9 +45,9 @@ bool controllerDevicePresent() {
 
 }  // namespace
 
-std::optional<PadButton> padButtonNamed(std::string_view name) {
+std::optional<rt::Button> padButtonNamed(std::string_view name) {
     for (int i = 0; i < kButtons; ++i) {
-        if (kButtonNames[static_cast<size_t>(i)] == name) return static_cast<PadButton>(i);
+        if (kButtonNames[static_cast<size_t>(i)] == name) return static_cast<rt::Button>(i);
     }
     return std::nullopt;
 }
@@ -112,7 +112,7 @@ void Gamepads::read() {
             case SDL_CONTROLLERDEVICEADDED: openController(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: closeController(event.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (event.cbutton.button < kButtons && pressed) pressed(static_cast<PadButton>(event.cbutton.button));
+                if (event.cbutton.button < kButtons && pressed) pressed(static_cast<rt::Button>(event.cbutton.button));
                 break;
             default: break;
         }
@@ -197,7 +197,7 @@ void Gamepads::unplugVirtual() {
     if (virtualInstance_ >= 0) closeController(virtualInstance_);
 }
 
-void Gamepads::setVirtualButton(PadButton button, bool down) {
+void Gamepads::setVirtualButton(rt::Button button, bool down) {
     auto at = open_.find(virtualInstance_);
     if (at == open_.end()) return;
     sdl_->SDL_JoystickSetVirtualButton(sdl_->SDL_GameControllerGetJoystick(at->second->controller),

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/input_map.h"
+
 class QFileSystemWatcher;
 class QSocketNotifier;
 
 namespace valdoria::qt {
 
-// A game controller's buttons, by SDL's names ("a", "dpup", "start").
-enum class PadButton { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpUp, DpDown,
-                       DpLeft, DpRight };
-std::optional<PadButton> padButtonNamed(std::string_view name);
+// A game controller's button by SDL's name for it ("a", "dpup", "start").
+std::optional<rt::Button> padButtonNamed(std::string_view name);
 
 // The game controllers plugged in, read through SDL's game-controller API (any controller its mapping database
 // knows; several at once). Nothing else of SDL is started: no video, no sound. SDL itself is loaded only once a
@@ -45,7 +45,7 @@ public:
     void read();
 
     // A button pressed (not its release), on any controller.
-    std::function<void(PadButton)> pressed;
+    std::function<void(rt::Button)> pressed;
     // A controller plugged in, or one taken out.
     std::function<void()> plugged;
     std::function<void()> unplugged;
@@ -55,7 +55,7 @@ public:
     bool plugVirtual();
     void unplugVirtual();
     bool virtualPlugged() const { return virtualIndex_ >= 0; }
-    void setVirtualButton(PadButton button, bool down);
+    void setVirtualButton(rt::Button button, bool down);
 
 private:
     struct Open;

@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/controls.h"
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/runtime.h"
@@ -17,63 +19,69 @@ namespace valdoria::qt {
 
 namespace {
 
-// What a key does in a window.
-enum class KeyDoes {
-    Click,             // clicks `target`: "FORM.CONTROL", or "FORM" for that window's background
-    PreviousChoice,    // moves the highlight to the choice before, greyed ones skipped
-    NextChoice,        // moves the highlight to the choice after, greyed ones skipped
-    ClickHighlighted,  // clicks the highlighted choice (with none yet, highlights the first)
-};
-
-struct KeyUse {
-    int key;  // Qt::Key
-    KeyDoes does;
-    std::string_view target = {};
-};
-
-// The keys of some of the game's windows.
-struct WindowKeys {
-    std::vector<std::string_view> windows;  // where the keys work: the window with the keyboard's focus
-    std::vector<KeyUse> keys;
-    std::vector<std::string_view> choices;  // the labels the highlight moves over, in order
-};
-
-// The game's keys, in one table.
-const std::vector<WindowKeys>& gameKeys() {
-    static const std::vector<WindowKeys> table{
-        // The title: the arrows move over its choices, Enter or Space clicks the one highlighted.
-        {{"frmBegin"},
-         {{Qt::Key_Up, KeyDoes::PreviousChoice},
-          {Qt::Key_Down, KeyDoes::NextChoice},
-          {Qt::Key_Return, KeyDoes::ClickHighlighted},
-          {Qt::Key_Enter, KeyDoes::ClickHighlighted},
-          {Qt::Key_Space, KeyDoes::ClickHighlighted}},
-         {"lblNew", "Label2", "lblBattle", "lblInfo", "lblEnd"}},
-        // The battle: the four monsters and the party's two names by number, from the battle window or from the
-        // command window, so that a whole turn can be played from the command window.
-        {{"frmMain", "frmAttack"},
-         {{Qt::Key_1, KeyDoes::Click, "frmMain.lblmon1N"},
-          {Qt::Key_2, KeyDoes::Click, "frmMain.lblmon2N"},
-          {Qt::Key_3, KeyDoes::Click, "frmMain.lblmon3N"},
-          {Qt::Key_4, KeyDoes::Click, "frmMain.lblmon4N"},
-          {Qt::Key_5, KeyDoes::Click, "frmMain.lblUserName"},
-          {Qt::Key_6, KeyDoes::Click, "frmMain.lblallyname"}},
-         {}},
-        // The victory window: Enter or Space clicks it.
-        {{"frmBattleWin"},
-         {{Qt::Key_Return, KeyDoes::Click, "frmBattleWin"},
-          {Qt::Key_Enter, KeyDoes::Click, "frmBattleWin"},
-          {Qt::Key_Space, KeyDoes::Click, "frmBattleWin"}},
-         {}},
+// The keys the game has a use for, as Qt names them. Any other key is no game key.
+std::optional<rt::Input> inputOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::AltModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+        return rt::key(rt::Key::AltLetter);
+    }
+    if (key.key() == Qt::Key_Backtab) return rt::key(rt::Key::Backtab);  // Shift+Tab comes with its Shift
+    // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
+    if (modifiers != Qt::NoModifier) return std::nullopt;
+    static const std::pair<int, rt::Key> keys[] = {
+        {Qt::Key_Up, rt::Key::Up},         {Qt::Key_Down, rt::Key::Down},     {Qt::Key_Return, rt::Key::Return},
+        {Qt::Key_Enter, rt::Key::Enter},   {Qt::Key_Space, rt::Key::Space},   {Qt::Key_Tab, rt::Key::Tab},
+        {Qt::Key_1, rt::Key::Digit1},      {Qt::Key_2, rt::Key::Digit2},      {Qt::Key_3, rt::Key::Digit3},
+        {Qt::Key_4, rt::Key::Digit4},      {Qt::Key_5, rt::Key::Digit5},      {Qt::Key_6, rt::Key::Digit6},
+        {Qt::Key_P, rt::Key::P},           {Qt::Key_Pause, rt::Key::Pause},   {Qt::Key_F10, rt::Key::F10},
     };
-    return table;
+    for (auto [qtKey, gameKey] : keys) {
+        if (qtKey == key.key()) return rt::key(gameKey);
+    }
+    return std::nullopt;
+}
+
+// The key the keyboard would press for a list action asked by another source.
+int listKeyFor(rt::Action action) {
+    switch (action) {
+        case rt::Action::NextList: return Qt::Key_Tab;
+        case rt::Action::PreviousList: return Qt::Key_Backtab;
+        case rt::Action::PreviousEntry: return Qt::Key_Up;
+        case rt::Action::NextEntry: return Qt::Key_Down;
+        default: return Qt::Key_Return;
+    }
+}
+
+// The control "FORM.CONTROL" names, from the window's runtime.
+rt::Control* controlNamed(const FormWindow& window, std::string_view target) {
+    size_t dot = target.find('.');
+    if (dot == std::string_view::npos) return nullptr;
+    rt::Form* form = window.form().runtime().findForm(target.substr(0, dot));
+    return form ? form->findControl(target.substr(dot + 1)) : nullptr;
+}
+
+// The aim `step` on from the one taken (from none: the first, or the last going back), round the ends, over the names
+// shown; its place in the window's aims, or -1 for none.
+int aimFrom(const FormWindow& window, const rt::InputPlace& place, int step) {
+    const int n = static_cast<int>(std::min(place.aims.size(), place.aimed.size()));
+    int from = step > 0 ? -1 : n;
+    for (int i = 0; i < n; ++i) {
+        auto* option = dynamic_cast<rt::OptionButton*>(controlNamed(window, place.aimed[static_cast<size_t>(i)]));
+        if (option && option->props().value) from = i;
+    }
+    for (int k = 1; k <= n; ++k) {
+        const int at = ((from + step * k) % n + n) % n;
+        rt::Control* name = controlNamed(window, place.aims[static_cast<size_t>(at)]);
+        if (name && name->box().visible && name->form().shown()) return at;
+    }
+    return -1;
 }
 
 // Moves the window's highlight `step` choices on from the one highlighted, round the ends, over the choices the
 // player could click; from none, Next starts at the first and Previous at the last.
-void moveHighlight(FormWindow& window, const WindowKeys& keys, int step) {
+void moveHighlight(FormWindow& window, const rt::InputPlace& place, int step) {
     std::vector<rt::Control*> choices;
-    for (std::string_view name : keys.choices) {
+    for (const std::string& name : place.choices) {
         if (rt::Control* c = window.form().findControl(name)) choices.push_back(c);
     }
     int n = static_cast<int>(choices.size());
@@ -105,7 +113,7 @@ void clickTarget(FormWindow& window, std::string_view target) {
 
 // Opens a menu of the bar as its access key does: the menu drops down with its first usable entry lit, and the
 // arrows and Enter work it. The window that has the keyboard keeps it for when the menu closes.
-void openMenu(QMenuBar& bar, QAction& menu) {
+void dropMenu(QMenuBar& bar, QAction& menu) {
     bar.setActiveAction(&menu);
     QMenu* dropped = menu.menu();
     if (!dropped) return;
@@ -132,11 +140,7 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
 
 // F10 opens the first menu of the bar, Alt and a menu's access letter that menu: in the window with the bar (where
 // the bar itself knows the letters) and in the windows that belong to it.
-bool Keyboard::menuKey(FormWindow& window, const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const bool f10 = key.key() == Qt::Key_F10 && modifiers == Qt::NoModifier;
-    const bool altLetter = modifiers == Qt::AltModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
-    if (!f10 && !altLetter) return false;
+bool Keyboard::openMenu(FormWindow& window, const QKeySequence& letter, bool autoRepeat) {
     FormWindow* withBar = &window;
     if (!window.menuBar()) {
         const std::string& owner = window.form().design().ownedBy;
@@ -149,55 +153,80 @@ bool Keyboard::menuKey(FormWindow& window, const QKeyEvent& key) {
     QAction* wanted = nullptr;
     for (QAction* menu : withBar->menuBar()->actions()) {
         if (!menu->isVisible() || !menu->isEnabled() || menu->isSeparator()) continue;
-        if (f10 || QKeySequence::mnemonic(menu->text()) == QKeySequence(key.keyCombination())) {
+        if (letter.isEmpty() || QKeySequence::mnemonic(menu->text()) == letter) {
             wanted = menu;
             break;
         }
     }
     if (!wanted) return false;
-    if (!key.isAutoRepeat()) openMenu(*withBar->menuBar(), *wanted);
+    if (!autoRepeat) dropMenu(*withBar->menuBar(), *wanted);
     return true;
 }
 
-// The battle's windows: the window the others belong to, and those.
-static bool inBattle(const rt::Form& form) {
-    if (!form.design().ownedBy.empty()) return true;
-    const std::vector<rt::Form*>& forms = form.runtime().forms();
-    return std::any_of(forms.begin(), forms.end(), [&](const rt::Form* f) { return f->design().ownedBy == form.name(); });
+bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
+    std::optional<rt::Input> input = inputOf(key);
+    if (!input) return false;
+    Press press{.autoRepeat = key.isAutoRepeat()};
+    if (input->code == static_cast<int>(rt::Key::AltLetter)) press.menuLetter = QKeySequence(key.keyCombination());
+    return handle(window, *input, press);
 }
 
-bool Keyboard::press(FormWindow& window, const QKeyEvent& key) {
-    if (menuKey(window, key)) return true;
-    // P or Pause, in any of the battle's windows, pauses the game or lets it go on.
-    if ((key.key() == Qt::Key_P || key.key() == Qt::Key_Pause) &&
-        (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && inBattle(window.form())) {
-        if (pauseKey && !key.isAutoRepeat()) pauseKey();
-        return true;
-    }
-    // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    const std::string& name = window.form().name();
-    for (const WindowKeys& keys : gameKeys()) {
-        if (std::find(keys.windows.begin(), keys.windows.end(), name) == keys.windows.end()) continue;
-        for (const KeyUse& use : keys.keys) {
-            if (use.key != key.key()) continue;
-            // A click is one press: a key held down moves a highlight on, but clicks only once.
-            bool clicks = use.does == KeyDoes::Click || use.does == KeyDoes::ClickHighlighted;
-            if (clicks && key.isAutoRepeat()) return true;
-            switch (use.does) {
-                case KeyDoes::Click: clickTarget(window, use.target); break;
-                case KeyDoes::PreviousChoice: moveHighlight(window, keys, -1); break;
-                case KeyDoes::NextChoice: moveHighlight(window, keys, 1); break;
-                case KeyDoes::ClickHighlighted:
-                    if (rt::Control* chosen = window.highlighted()) {
-                        if (window.events().controlClicked) window.events().controlClicked(*chosen);
-                    } else {
-                        moveHighlight(window, keys, 1);
-                    }
-                    break;
+bool Keyboard::handle(FormWindow& window, rt::Input input, const Press& press) {
+    rt::InputMap::Found found = window.form().runtime().inputMap.find(window.form(), input);
+    return found && act(window, *found.place, *found.binding, press);
+}
+
+bool Keyboard::act(FormWindow& window, const rt::InputPlace& place, const rt::Binding& binding, const Press& press) {
+    using rt::Action;
+    // A click is one press: an input held down moves a highlight on, but clicks only once.
+    const Action action = binding.action;
+    bool clicks = action == Action::Aim || action == Action::Answer || action == Action::ClickHighlighted;
+    if (clicks && press.autoRepeat) return true;
+    switch (action) {
+        case Action::Menus: return openMenu(window, press.menuLetter, press.autoRepeat);
+        case Action::Pause:
+            if (pauseKey && !press.autoRepeat) pauseKey();
+            return true;
+        case Action::Aim:
+            if (binding.number >= 1 && binding.number <= static_cast<int>(place.aims.size())) {
+                clickTarget(window, place.aims[static_cast<size_t>(binding.number - 1)]);
             }
             return true;
-        }
+        case Action::AimPrevious:
+        case Action::AimNext:
+            if (press.autoRepeat) return true;
+            if (int at = aimFrom(window, place, action == Action::AimNext ? 1 : -1); at >= 0) {
+                clickTarget(window, place.aims[static_cast<size_t>(at)]);
+            }
+            return true;
+        case Action::Close:
+            if (!press.autoRepeat && window.events().closeRequested) window.events().closeRequested(window.form());
+            return true;
+        case Action::Answer: clickTarget(window, window.form().name()); return true;
+        case Action::PreviousChoice: moveHighlight(window, place, -1); return true;
+        case Action::NextChoice: moveHighlight(window, place, 1); return true;
+        case Action::ClickHighlighted:
+            if (rt::Control* chosen = window.highlighted()) {
+                if (window.events().controlClicked) window.events().controlClicked(*chosen);
+            } else {
+                moveHighlight(window, place, 1);
+            }
+            return true;
+        case Action::NextList:
+        case Action::PreviousList:
+        case Action::UseShown:
+        case Action::PreviousEntry:
+        case Action::NextEntry:
+            // The lists' own keys: Qt's focus chain and the list's Enter. Another source presses the same key.
+            if (press.fromKeyboard) return false;
+            // The window's own focus: the window system may not have given the window the keyboard yet (a window
+            // that opened in the same moment), but the window knows which of its widgets takes it.
+            if (QWidget* focused = window.focusWidget() ? window.focusWidget() : QApplication::focusWidget();
+                focused && focused->window() == &window) {
+                QKeyEvent down(QEvent::KeyPress, listKeyFor(action), Qt::NoModifier);
+                QCoreApplication::sendEvent(focused, &down);
+            }
+            return true;
     }
     return false;
 }

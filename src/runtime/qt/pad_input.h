@@ -1,42 +1,30 @@
 #pragma once
 #include <functional>
 
-#include "runtime/qt/gamepads.h"
+#include "runtime/input_map.h"
 
 class QWidget;
-
-namespace valdoria::rt {
-class Form;
-}
 
 namespace valdoria::qt {
 
 class FormWindow;
 
-// The controller's buttons laid over the game's keys: a button does what the key it stands for does in the window
-// that has the keyboard, and takes the same way (the keyboard's map, the widgets' own keys), so that it reaches
-// only what the key would. Two more: the shoulders aim at the previous or next target in the order of the number
-// keys, skipping names not shown.
-//
-// Where the press goes: an open menu or list takes the d-pad, `a` (Enter) and `b` (Escape); a question takes `a`
-// (its default answer, once the question's first moments have passed) and the d-pad's left and right (between its
-// buttons), never `b`; otherwise the window with the keyboard, by what the button does there.
+// Where a game controller's button goes. An open menu or list takes the d-pad, `a` (Enter) and `b` (Escape); a
+// question takes `a` (its button lit, its default at first, once the question's first moments have passed) and the
+// d-pad's left and right (between its buttons), never `b`. Otherwise the button is the game's input in the window
+// with the keyboard: the game's input map says what it does there, as it does for the keys.
 class PadInput {
 public:
-    // The window that has the keyboard now (null for none): where a press goes.
+    // The window that has the keyboard now (null for none).
     std::function<QWidget*()> keyboardWindow;
-    // `start` in the battle's windows.
-    std::function<void()> pause;
-    // `b` in a dialog that closes (the info window), as its close button.
-    std::function<void(rt::Form&)> closeDialog;
+    // Does what the game's map binds the button to in a game window; whether it was used.
+    std::function<bool(FormWindow&, rt::Button)> inWindow;
 
-    void press(PadButton button);
+    void press(rt::Button button);
 
 private:
-    bool inPopup(PadButton button, QWidget& popup);
-    bool inQuestion(PadButton button, QWidget& question);
-    void inWindow(PadButton button, FormWindow& window);
-    void aim(FormWindow& window, int step);
+    bool inPopup(rt::Button button, QWidget& popup);
+    bool inQuestion(rt::Button button, QWidget& question);
 };
 
 }  // namespace valdoria::qt

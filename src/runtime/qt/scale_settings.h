@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <optional>
 
 namespace valdoria::qt {
 
@@ -9,5 +11,19 @@ namespace valdoria::qt {
 // scaling is off unless the user set QT_ENABLE_HIGHDPI_SCALING: the game then picks the largest whole scale that
 // fits the screen's real pixels. Call before the QApplication is made (Qt reads them as it starts).
 void takeOverScaleSettings();
+
+// The largest scale the game draws at.
+inline constexpr int kLargestScale = 16;
+// The environment variable that gives the game's scale, as --scale does.
+inline constexpr const char* kScaleVariable = "VALDORIA_SCALE";
+// VALDORIA_SCALE as the player wrote it; nothing when it is unset or empty.
+std::optional<QString> scaleVariable();
+// A scale as the player wrote it, when it is a whole number of at least 1 (not yet checked against the screen).
+std::optional<int> wholeScale(const QString& given);
+// A scale as the player wrote it, when it is at least 1, a whole number or one with a fraction of up to three
+// decimals (1.5, 2.25), shown by the sharp method (sharp_scale.h); not yet checked against the screen.
+std::optional<double> givenScale(const QString& given);
+// VALDORIA_SCALE, when it holds a whole scale.
+std::optional<int> scaleFromEnvironment();
 
 }  // namespace valdoria::qt

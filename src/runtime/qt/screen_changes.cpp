@@ -62,9 +62,9 @@ void DesktopHost::fitToScreens() {
     if (!runtime_ || runtime_->ended() || quitting_) return;
     std::vector<rt::Form*> shown;
     int fits = scale_;
-    for (auto& [form, window] : windows_) {
-        if (!window || !window->isVisible()) continue;
-        shown.push_back(const_cast<rt::Form*>(form));
+    for (FormWindow* window : stack_->windows()) {
+        if (!window->isVisible()) continue;
+        shown.push_back(&window->form());
         if (QScreen* screen = screenOf(*window)) fits = std::min(fits, chooseScale(screen->availableGeometry().size()));
     }
     const bool asking =
@@ -77,16 +77,14 @@ void DesktopHost::fitToScreens() {
         // The windows are drawn afresh at the new scale, a window before those that belong to it, and placed as
         // when they first opened; hidden ones are drawn again when they show.
         setScale(fits);
-        std::vector<rt::Form*> all;
-        for (auto& [form, window] : windows_) all.push_back(const_cast<rt::Form*>(form));
-        for (rt::Form* form : all) dropWindow(*form);
+        stack_->dropAll();
         std::stable_partition(shown.begin(), shown.end(),
                               [](rt::Form* form) { return form->design().ownedBy.empty(); });
         for (rt::Form* form : shown) syncWindow(*form);
         sync();
     }
-    for (auto& [form, window] : windows_) {
-        if (window && window->isVisible()) keepOnItsScreen(*window);
+    for (FormWindow* window : stack_->windows()) {
+        if (window->isVisible()) keepOnItsScreen(*window);
     }
     for (const QPointer<QMessageBox>& box : openBoxes_) {
         if (box && box->isVisible()) keepOnItsScreen(*box);

@@ -153,17 +153,7 @@ public:
             case XCB_KEY_RELEASE:
             case XCB_BUTTON_PRESS:
             case XCB_BUTTON_RELEASE: time = reinterpret_cast<const xcb_key_press_event_t*>(event)->time; break;
-            case XCB_GE_GENERIC: {
-                const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-                // The extension's key (2, 3), button (4, 5) and touch-begin (18) events carry their time right
-                // after the event type and device: bytes 12 to 15.
-                uint16_t kind = generic->event_type;
-                if (inputOpcode_ != 0 && generic->extension == inputOpcode_ &&
-                    ((kind >= 2 && kind <= 5) || kind == 18)) {
-                    std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
-                }
-                break;
-            }
+            case XCB_GE_GENERIC: time = extensionInputTime(*event); break;
             case XCB_REPARENT_NOTIFY: {
                 const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
                 if (reparent->parent == root_) framedWindows.remove(reparent->window);
@@ -207,6 +197,19 @@ public:
     }
 
 private:
+    // The time of an input extension's event, 0 for any other.
+    uint32_t extensionInputTime(const xcb_generic_event_t& event) const {
+        const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+        // The extension's key (2, 3), button (4, 5) and touch-begin (18) events carry their time right after the
+        // event type and device: bytes 12 to 15.
+        uint16_t kind = generic.event_type;
+        uint32_t time = 0;
+        if (inputOpcode_ != 0 && generic.extension == inputOpcode_ && ((kind >= 2 && kind <= 5) || kind == 18)) {
+            std::memcpy(&time, reinterpret_cast<const char*>(&event) + 12, sizeof time);
+        }
+        return time;
+    }
+
     xcb_window_t root_;
     uint8_t inputOpcode_ = 0;
 };
