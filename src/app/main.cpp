@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <unistd.h>
@@ -164,19 +164,11 @@ protected:
 };
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    valdoria::app::CommandLine commandLine = valdoria::app::parseCommandLine(arguments, /*lenient=*/true);
-    if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
-    if (!displayConfigured()) {
-        std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
-        return 1;
-    }
+// The process's surroundings set before Qt starts: the scale, the window picture's path, the platform, the runtime
+// folder and the sound stream's name.
+void prepareEnvironment(int argc, char** argv, const valdoria::app::CommandLine& commandLine) {
     // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it. A scale with a
-    // fraction is the game's own: drawn at the whole number above it, and brought down by Qt by one smooth step.
+    // fraction is the game's own: the windows laid out at scale 1, and shown by Qt at the scale.
     valdoria::qt::takeOverScaleSettings();
     if (std::optional<double> scale = scaleBeforeStart(commandLine)) valdoria::qt::showAtScale(*scale);
     startArguments.assign(argv, argv + argc);
@@ -190,6 +182,65 @@ int main(int argc, char** argv) {
 #ifdef VALDORIA_HAVE_SOUND
     valdoria::sound::nameSoundStream();
 #endif
+}
+
+// The application's name, icon and style.
+void nameApplication() {
+    QApplication::setApplicationName("Valdoria");
+    QApplication::setDesktopFileName("valdoria");
+    // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
+    QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
+    QApplication::setStyle("Fusion");
+}
+
+// A scale given on the command line or by VALDORIA_SCALE, when the screen can show it; false (and why, on stderr)
+// when it cannot.
+bool useGivenScale(const valdoria::app::CommandLine& commandLine, valdoria::qt::DesktopHost& host) {
+    if (!commandLine.scale) return true;
+    const QString error = valdoria::app::scaleError(*commandLine.scale, freeArea(), commandLine.scaleSetting);
+    if (!error.isEmpty()) {
+        std::fputs(error.toLocal8Bit().constData(), stderr);
+        return false;
+    }
+    host.setScale(valdoria::qt::sharpScale(*commandLine.scale).game);
+    return true;
+}
+
+// The game on the desktop host, until it ends; the exit status.
+int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
+    valdoria::qt::DesktopHost host;
+    if (!useGivenScale(commandLine, host)) return 2;
+    valdoria::app::Settings settings;
+    const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
+    valdoria::Game game(host);
+    host.attach(game.rt);
+    valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
+#ifdef VALDORIA_HAVE_SOUND
+    game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };
+    valdoria::sound::holdMusic();
+    StartMusicOnFirstPaint firstPaint;
+    app.installEventFilter(&firstPaint);
+    QTimer::singleShot(1000, [] { valdoria::sound::startMusic(); });  // in case nothing is ever painted
+#else
+    (void)app;
+#endif
+    game.start();
+    host.sync();
+    return host.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    valdoria::app::CommandLine commandLine = valdoria::app::parseCommandLine(arguments, /*lenient=*/true);
+    if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
+    if (!displayConfigured()) {
+        std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
+        return 1;
+    }
+    prepareEnvironment(argc, argv, commandLine);
     try {
         qInstallMessageHandler(startupMessages);
         QApplication app(argc, argv);
@@ -199,36 +250,8 @@ int main(int argc, char** argv) {
         // QApplication has taken out Qt's own options: what is left must all be the game's.
         commandLine = valdoria::app::parseCommandLine(QApplication::arguments());
         if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
-        QApplication::setApplicationName("Valdoria");
-        QApplication::setDesktopFileName("valdoria");
-        // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
-        QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
-        QApplication::setStyle("Fusion");
-
-        valdoria::qt::DesktopHost host;
-        if (commandLine.scale) {
-            const QString error = valdoria::app::scaleError(*commandLine.scale, freeArea(), commandLine.scaleSetting);
-            if (!error.isEmpty()) {
-                std::fputs(error.toLocal8Bit().constData(), stderr);
-                return 2;
-            }
-            host.setScale(valdoria::qt::sharpScale(*commandLine.scale).game);
-        }
-        valdoria::app::Settings settings;
-        const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
-        valdoria::Game game(host);
-        host.attach(game.rt);
-        valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
-#ifdef VALDORIA_HAVE_SOUND
-        game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };
-        valdoria::sound::holdMusic();
-        StartMusicOnFirstPaint firstPaint;
-        app.installEventFilter(&firstPaint);
-        QTimer::singleShot(1000, [] { valdoria::sound::startMusic(); });  // in case nothing is ever painted
-#endif
-        game.start();
-        host.sync();
-        return host.exec();
+        nameApplication();
+        return play(app, commandLine);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "valdoria: %s\n", error.what());
         return 1;

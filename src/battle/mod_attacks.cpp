@@ -7,7 +7,7 @@
 #include "board/picture_store.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
-#include "windows/attack/attack_design.h"
+#include "battle/designs/attack_design.h"
 
 namespace valdoria {
 

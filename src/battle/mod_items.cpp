@@ -10,8 +10,8 @@
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "runtime/planted_fault.h"
-#include "windows/attack/attack_design.h"
-#include "windows/battlewin/battle_win_design.h"
+#include "battle/designs/attack_design.h"
+#include "battle/designs/battle_win_design.h"
 
 namespace valdoria {
 

@@ -11,7 +11,7 @@
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
 #include "runtime/planted_fault.h"
-#include "windows/attack/attack_design.h"
+#include "battle/designs/attack_design.h"
 
 namespace valdoria {
 

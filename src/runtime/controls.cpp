@@ -67,6 +67,11 @@ void Control::markChanged() {
     runtime().controlChanged(*this);
 }
 
+void Control::userClick() {
+    if (kind_ == ControlKind::OptionButton) static_cast<OptionButton*>(this)->setValue(true);
+    click();
+}
+
 std::optional<std::string> Control::whyUnreachable() const {
     if (auto why = form_.whyUnreachable()) return why;
     for (const Control* c = this; c; c = c->container_) {

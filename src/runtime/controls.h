@@ -19,8 +19,12 @@ inline constexpr std::string_view kWindowNotShown = "its window is not shown";
 inline constexpr std::string_view kBehindModal = "a modal window is in front of it";
 inline constexpr std::string_view kHidden = "it is hidden";
 inline constexpr std::string_view kDisabled = "it is disabled";
+// The desktop host's pause: clicks and picks wait until the game goes on.
+inline constexpr std::string_view kPaused = "the game is paused";
 // The console's words for a click that does not reach: "cannot be clicked now: " and why.
 inline std::string cannotClick(std::string_view why) { return "cannot be clicked now: " + std::string(why); }
+// And for a close command that the window system refuses (a window behind a modal one).
+inline std::string cannotClose(std::string_view why) { return "cannot be closed now: " + std::string(why); }
 }  // namespace unreachable
 
 class Form;
@@ -73,6 +77,8 @@ public:
     // A click by the user or by code; does nothing when no handler is bound.
     std::function<void()> onClick;
     void click() { if (onClick) onClick(); }
+    // A player's click: an option button is selected by it before its Click runs; any other control only clicks.
+    void userClick();
 
     // Whether the user could click it now: shown, enabled, inside shown containers on a shown window that no
     // modal window covers.

@@ -61,15 +61,15 @@ struct Binding {
 // The inputs of some windows.
 struct InputPlace {
     // Where the bindings work: the window with the keyboard's focus is one of these; empty, every window.
-    std::vector<std::string> windows;
+    std::vector<std::string> windows{};
     // Also (or instead) in the battle's windows (window_roles.h).
     bool battleWindows = false;
-    std::vector<Binding> bindings;
-    std::vector<std::string> choices;  // the labels the highlight moves over, in order
-    std::vector<std::string> aims;     // "FORM.CONTROL" (or "FORM") the aims 1, 2, ... click
+    std::vector<Binding> bindings{};
+    std::vector<std::string> choices{};  // the labels the highlight moves over, in order
+    std::vector<std::string> aims{};     // "FORM.CONTROL" (or "FORM") the aims 1, 2, ... click
     // "FORM.CONTROL" of the option each aim's click selects: the one selected tells the aim taken, which the
     // previous and next aims go on from.
-    std::vector<std::string> aimed;
+    std::vector<std::string> aimed{};
 };
 
 // Inputs to the game's actions, by the places they work in. A window's own places are looked at first, then the

@@ -363,7 +363,7 @@ void Console::cmdClick(std::string_view name) {
         ignored(target.name, cannotClick(*why));
         return;
     }
-    runEvent([&] { target.control->click(); });
+    runEvent([&] { target.control->userClick(); });
 }
 
 // NAME as a drop-down list, or an error saying why not.
@@ -475,6 +475,11 @@ void Console::cmdClose(std::string_view name) {
 #endif
     if (!target.form->shown()) {
         ignored(target.name, "is not shown");
+        return;
+    }
+    // The window system lets no window behind a modal one close (the title window behind the info window).
+    if (auto why = target.form->whyUnreachable(); why == rt::unreachable::kBehindModal) {
+        ignored(target.name, rt::unreachable::cannotClose(*why));
         return;
     }
     runEvent([&] { target.form->requestClose(); });

@@ -35,6 +35,7 @@ namespace valdoria::console {
 namespace {
 
 using rt::unreachable::cannotClick;
+using rt::unreachable::cannotClose;
 
 // Why a click misses a control that lies wholly outside the part of its window that shows.
 constexpr std::string_view kOutsideItsWindow = "no part of it is inside its window";
@@ -227,6 +228,15 @@ std::optional<std::string> DesktopDriver::click(rt::Control& control) {
     return clickIn(control, nullptr);
 }
 
+// A click that reaches the window while the game is paused (on "Paused" over the battle field, or on a widget):
+// the host lets it go unanswered. A list's popup that it opened is closed again, so that nothing is left of it.
+std::optional<std::string> DesktopDriver::pausedClick(QWidget* window, QPoint at) {
+    clickAt(window, at);
+    impl_->settle();
+    impl_->closePopup();
+    return cannotClick(rt::unreachable::kPaused);
+}
+
 // A click on a control's widget, at the centre of `part` of it (its rectangle when null) as far as it is visible.
 std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QRect* part) {
     byPad_ = false;
@@ -251,6 +261,7 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
     if (part) area &= part->translated(widget->mapTo(window, QPoint(0, 0)));
     if (area.isEmpty()) return cannotClick(kOutsideItsWindow);
     QPoint at = area.center();
+    if (impl_->host.paused()) return pausedClick(window, at);
     QWidget* there = window->childAt(at);
     if (there != widget && !widget->isAncestorOf(there)) {
         const rt::Control* other = window->controlOf(there);
@@ -305,6 +316,7 @@ std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
     QWidget* inside = window->inside();
     QRect area(inside->mapTo(window, QPoint(0, 0)), inside->size());
     QPoint centre = area.center();
+    if (impl_->host.paused()) return pausedClick(window, centre);
     for (int step = 0; step < area.width() / 2 + area.height() / 2; step += 2) {
         for (QPoint at : {centre + QPoint(step, step), centre - QPoint(step, step), centre + QPoint(step, -step),
                           centre + QPoint(-step, step)}) {
@@ -353,6 +365,7 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
     // the list itself takes no click until the pointer has moved on from where the list was opened.
     QTest::mouseMove(popup->windowHandle(), view->viewport()->mapTo(popup, QPoint(item.left() + 2, item.center().y())));
     if (VALDORIA_PLANTED("dropped-pick")) return std::nullopt;
+    if (impl_->host.paused()) return pausedClick(popup, at);
     clickAt(popup, at);
     impl_->settle();
     return std::nullopt;
@@ -362,6 +375,8 @@ std::optional<std::string> DesktopDriver::close(rt::Form& form) {
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return "is not shown";
+    // The window system sends no close request to a window that a modal one blocks.
+    if (impl_->behindModal(window)) return cannotClose(rt::unreachable::kBehindModal);
     // The window system's close request, as a click on the frame's close button sends it.
     QCloseEvent request;
     QCoreApplication::sendEvent(window->windowHandle(), &request);

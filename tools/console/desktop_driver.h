@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <deque>
@@ -14,6 +15,7 @@
 #include "runtime/runtime.h"
 
 class QMessageBox;
+class QWidget;
 
 namespace valdoria::qt {
 class DesktopHost;
@@ -74,6 +76,7 @@ private:
     void pressButton(int button);
     // A question answered as the player answers it with the controller, when the script plays by controller.
     void answerByPad(QMessageBox& box, rt::MsgResult answer);
+    std::optional<std::string> pausedClick(QWidget* window, QPoint at);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -64,6 +64,23 @@ bool isWholeNumberText(const std::string& text) {
 
 std::string nameOf(const rt::Control& c) { return c.form().name() + "." + c.fullName(); }
 
+// Whether some part of the control lies within its window's size, cut by the frames that hold it: a player clicks
+// only what the window shows (the battle window's hidden panels lie below the part its load leaves shown), and a
+// click on what it does not show would play differently headless and through the widgets.
+bool withinItsWindow(const rt::Control& c) {
+    double left = c.box().left, top = c.box().top;
+    double right = left + c.box().width, bottom = top + c.box().height;
+    for (const rt::Control* holder = c.container(); holder; holder = holder->container()) {
+        const rt::Box& b = holder->box();
+        left = std::max(left + b.left, b.left);
+        top = std::max(top + b.top, b.top);
+        right = std::min(right + b.left, b.left + b.width);
+        bottom = std::min(bottom + b.top, b.top + b.height);
+    }
+    rt::Form& form = c.form();
+    return left < right && top < bottom && right > 0 && bottom > 0 && left < form.width() && top < form.height();
+}
+
 // One run of the program on a fresh console: from `seed` and `start` to its end, or to the end of the time given.
 // Every action is a console line; the same lines, replayed by valdoria-console, play the same game.
 class Run {
@@ -306,7 +323,7 @@ private:
                 case rt::ControlKind::Image:
                 case rt::ControlKind::Frame:
                 case rt::ControlKind::OptionButton:
-                    if (c != &game().frmBegin.lblEnd) targets.push_back(c);
+                    if (c != &game().frmBegin.lblEnd && withinItsWindow(*c)) targets.push_back(c);
                     break;
                 default: break;
             }

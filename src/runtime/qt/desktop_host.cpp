@@ -261,11 +261,7 @@ void DesktopHost::syncAfterInput(rt::Control& control) {
 
 void DesktopHost::controlClicked(rt::Control& control) {
     if (control.userCanReach() && !pause_.holdsInput()) {
-        run([&control] {
-            // A click on an option button selects it before its Click runs.
-            if (control.kind() == rt::ControlKind::OptionButton) static_cast<rt::OptionButton&>(control).setValue(true);
-            control.click();
-        });
+        run([&control] { control.userClick(); });
     }
     syncAfterInput(control);
     bringBackOwnedTo(control.form());

@@ -32,7 +32,7 @@ public:
     struct Press {
         bool fromKeyboard = true;
         bool autoRepeat = false;
-        QKeySequence menuLetter;  // with Action::Menus: the menu's access letter (none: the first menu)
+        QKeySequence menuLetter{};// with Action::Menus: the menu's access letter (none: the first menu)
     };
     // An input in `window` (the window with the keyboard): does what the game's map binds it to there; answers
     // whether it was used.

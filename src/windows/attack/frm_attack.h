@@ -1,5 +1,5 @@
 #pragma once
-#include "windows/attack/attack_design.h"
+#include "battle/designs/attack_design.h"
 
 namespace valdoria {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "windows/battlewin/battle_win_design.h"
+#include "battle/designs/battle_win_design.h"
 
 namespace valdoria {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/begin/begin_design.h"
+#include "battle/designs/begin_design.h"
 
 namespace valdoria {
 
