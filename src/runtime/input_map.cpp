@@ -14,6 +14,8 @@ InputMap InputMap::common() {
     map.add({.bindings = {{key(Key::F10), Action::Menus},
                           {key(Key::AltLetter), Action::Menus},
                           {button(Button::Back), Action::Menus}}});
+    // F11 and Alt+Enter, in every window: full screen, or the windows again.
+    map.add({.bindings = {{key(Key::F11), Action::FullScreen}, {key(Key::AltEnter), Action::FullScreen}}});
     // P, Pause or the controller's Start, in any of the battle's windows.
     map.add({.battleWindows = true,
              .bindings = {{key(Key::P), Action::Pause},

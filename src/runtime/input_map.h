@@ -24,6 +24,7 @@ enum class Action {
     PreviousEntry,     // the list with the keyboard shows the entry before, without using it
     NextEntry,         // and the one after
     Close,             // closes the window, as its close button does
+    FullScreen,        // the game in full screen, or in its windows again
 };
 
 // Where an input comes from. A key's code is a Key, a game controller's button's a Button.
@@ -35,6 +36,7 @@ enum class Key {
     Digit1, Digit2, Digit3, Digit4, Digit5, Digit6,
     P, Pause, F10,
     AltLetter,  // Alt with a letter: a menu's access key
+    F11, AltEnter,
 };
 
 struct Input {

@@ -7,12 +7,14 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
 #include "runtime/data_folder.h"
 #include "runtime/form.h"
 #include "runtime/qt/desktop_windows.h"
+#include "runtime/qt/either_windows.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/scale_settings.h"
 #include "runtime/qt/x11_window.h"
@@ -28,7 +30,8 @@ int chooseScale(QSize available) {
 DesktopHost::DesktopHost(Clock clock, std::unique_ptr<WindowStack> stack)
     : platform_(Platform::current()),
       clock_(clock, [this] { clockDue(); }),
-      stack_(stack ? std::move(stack) : std::make_unique<DesktopWindows>(platform_)),
+      stack_(std::make_unique<EitherWindows>(stack ? std::move(stack) : std::make_unique<DesktopWindows>(platform_))),
+      either_(static_cast<EitherWindows*>(stack_.get())),
       handover_(*stack_),
       placement_(*stack_, [this] { return scale_; }),
       pause_(*stack_, clock_, [this] {
@@ -49,6 +52,10 @@ DesktopHost::DesktopHost(Clock clock, std::unique_ptr<WindowStack> stack)
         return window && window->isVisible() ? window : nullptr;
     };
     keyboard_.pauseKey = [this] { setPaused(!paused()); };
+    // After the key's own event: the window it came from is made again.
+    keyboard_.fullScreenKey = [this] {
+        QTimer::singleShot(0, this, [this] { setFullScreen(!fullScreen_); });
+    };
     x11::followUserInput();
     if (clock_.kind() == Clock::Real) watchGamepads();
 }
@@ -138,11 +145,11 @@ void DesktopHost::openWindow(FormWindow& window, bool fresh) {
         addEscape(window);
     }
     // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
-    if (fresh || stack_->ownerWindowOf(form)) placement_.place(window);
+    if ((fresh || stack_->ownerWindowOf(form)) && !stack_->place(window)) placement_.place(window);
     FormWindow* keeper = handover_.keeperBesides(&window);
     handover_.beforeShowing(window, keeper == nullptr);
     stack_->open(window, keeper == nullptr);
-    x11::watchMapping(*window.windowHandle());
+    if (stack_->nativeWindows()) x11::watchMapping(*window.windowHandle());
     for (FormWindow* made : stack_->madeAhead()) placement_.placeAhead(*made);
     if (!keeper) handover_.opened(window);
     else if (platform_.activatesEveryShownWindow()) keeper->activateWindow();

@@ -26,6 +26,9 @@ std::optional<rt::Input> inputOf(const QKeyEvent& key) {
         return rt::key(rt::Key::AltLetter);
     }
     if (key.key() == Qt::Key_Backtab) return rt::key(rt::Key::Backtab);  // Shift+Tab comes with its Shift
+    if (modifiers == Qt::AltModifier && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+        return rt::key(rt::Key::AltEnter);
+    }
     // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
     if (modifiers != Qt::NoModifier) return std::nullopt;
     static const std::pair<int, rt::Key> keys[] = {
@@ -34,6 +37,7 @@ std::optional<rt::Input> inputOf(const QKeyEvent& key) {
         {Qt::Key_1, rt::Key::Digit1},      {Qt::Key_2, rt::Key::Digit2},      {Qt::Key_3, rt::Key::Digit3},
         {Qt::Key_4, rt::Key::Digit4},      {Qt::Key_5, rt::Key::Digit5},      {Qt::Key_6, rt::Key::Digit6},
         {Qt::Key_P, rt::Key::P},           {Qt::Key_Pause, rt::Key::Pause},   {Qt::Key_F10, rt::Key::F10},
+        {Qt::Key_F11, rt::Key::F11},
     };
     for (auto [qtKey, gameKey] : keys) {
         if (qtKey == key.key()) return rt::key(gameKey);
@@ -198,6 +202,9 @@ bool Keyboard::act(FormWindow& window, const rt::InputPlace& place, const rt::Bi
             if (int at = aimFrom(window, place, action == Action::AimNext ? 1 : -1); at >= 0) {
                 clickTarget(window, place.aims[static_cast<size_t>(at)]);
             }
+            return true;
+        case Action::FullScreen:
+            if (!press.autoRepeat && fullScreenKey) fullScreenKey();
             return true;
         case Action::Close:
             if (!press.autoRepeat && window.events().closeRequested) window.events().closeRequested(window.form());

@@ -48,6 +48,12 @@ public:
     virtual FormWindow* ownerWindowOf(const rt::Form& form) const = 0;
     // The game's window the player works in: the active one, else a shown one; null when none shows.
     virtual FormWindow* activeWindow() const = 0;
+
+    // Whether the windows are the window system's own (each with a native window and its frame), rather than drawn
+    // inside one surface of the game's.
+    virtual bool nativeWindows() const { return true; }
+    // Places a window before it opens where the stack has places of its own; false leaves it to the placement.
+    virtual bool place(FormWindow&) { return false; }
 };
 
 }  // namespace valdoria::qt
