@@ -58,7 +58,7 @@ SurfaceWindows::SurfaceWindows(std::function<void()> fitChanged) : fitChanged_(s
 }
 
 SurfaceWindows::~SurfaceWindows() {
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         if (QGraphicsProxyWidget* proxy = window ? proxyOf(*window) : nullptr) delete proxy;
     }
     delete view_;
@@ -76,11 +76,11 @@ void SurfaceWindows::fitToScreen() {
     view_->scale(fit_.step, fit_.step);
     scene_->setSceneRect(0, 0, area.width() / fit_.step, area.height() / fit_.step);
     if (view_->isVisible()) view_->showFullScreen();
-    if (changed && !windows_.empty() && fitChanged_) {
+    if (changed && !windows_.byForm.empty() && fitChanged_) {
         fitChanged_();
         return;
     }
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         if (window && window->isVisible()) place(*window);
     }
 }
@@ -93,18 +93,9 @@ QPoint SurfaceWindows::toScreen(const FormWindow& window, QPoint inWindow) const
     return view_->viewport()->mapToGlobal(view_->mapFromScene(proxy->mapToScene(QPointF(inWindow))));
 }
 
-FormWindow* SurfaceWindows::windowOf(const rt::Form& form) const {
-    auto it = windows_.find(&form);
-    return it == windows_.end() ? nullptr : it->second.data();
-}
+FormWindow* SurfaceWindows::windowOf(const rt::Form& form) const { return windows_.of(form); }
 
-std::vector<FormWindow*> SurfaceWindows::windows() const {
-    std::vector<FormWindow*> all;
-    for (auto& [form, window] : windows_) {
-        if (window) all.push_back(window);
-    }
-    return all;
-}
+std::vector<FormWindow*> SurfaceWindows::windows() const { return windows_.all(); }
 
 // Each window is a widget of its own, drawn into the surface: at a step below 1 it is drawn at its whole scale into
 // a picture of its own and that picture brought down smoothly (the sharp method).
@@ -113,24 +104,24 @@ FormWindow* SurfaceWindows::make(rt::Form& form, int scale, WindowEvents events)
     window->hide();
     QGraphicsProxyWidget* proxy = scene_->addWidget(window);
     proxy->setCacheMode(fit_.step < 1.0 ? QGraphicsItem::ItemCoordinateCache : QGraphicsItem::NoCache);
-    windows_[&form] = window;
+    windows_.byForm[&form] = window;
     return window;
 }
 
 void SurfaceWindows::drop(const rt::Form& form) {
-    auto it = windows_.find(&form);
-    if (it == windows_.end()) return;
+    auto it = windows_.byForm.find(&form);
+    if (it == windows_.byForm.end()) return;
     if (FormWindow* window = it->second) {
         window->hide();
         // It may be the window whose event is being handled right now; the proxy takes the widget with it.
         if (QGraphicsProxyWidget* proxy = proxyOf(*window)) proxy->deleteLater();
         else window->deleteLater();
     }
-    windows_.erase(it);
+    windows_.byForm.erase(it);
 }
 
 void SurfaceWindows::dropAll() {
-    while (!windows_.empty()) drop(*windows_.begin()->first);
+    while (!windows_.byForm.empty()) drop(*windows_.byForm.begin()->first);
 }
 
 void SurfaceWindows::keepWithOwner(FormWindow&) {}
@@ -159,12 +150,7 @@ void SurfaceWindows::bringBack(FormWindow& window) {
     if (!window.isVisible()) window.show();
 }
 
-FormWindow* SurfaceWindows::ownerWindowOf(const rt::Form& form) const {
-    const std::string& owner = form.design().ownedBy;
-    rt::Form* ownerForm = owner.empty() ? form.owner() : form.runtime().findForm(owner);
-    FormWindow* window = ownerForm && ownerForm != &form ? windowOf(*ownerForm) : nullptr;
-    return window && window->isVisible() ? window : nullptr;
-}
+FormWindow* SurfaceWindows::ownerWindowOf(const rt::Form& form) const { return windows_.shownOwnerOf(form); }
 
 FormWindow* SurfaceWindows::activeWindow() const {
     if (QGraphicsWidget* active = scene_->activeWindow()) {
@@ -172,7 +158,7 @@ FormWindow* SurfaceWindows::activeWindow() const {
             if (auto* window = dynamic_cast<FormWindow*>(proxy->widget())) return window;
         }
     }
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         if (window && window->isVisible()) return window;
     }
     return nullptr;

@@ -69,7 +69,7 @@ private:
     QGraphicsView* view_ = nullptr;
     QPointer<QScreen> screen_;
     SurfaceFit fit_;
-    std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
+    FormWindows windows_;
     qreal nextZ_ = 1;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QEvent>
+#include <QPointer>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/form.h"
@@ -54,6 +56,26 @@ public:
     virtual bool nativeWindows() const { return true; }
     // Places a window before it opens where the stack has places of its own; false leaves it to the placement.
     virtual bool place(FormWindow&) { return false; }
+};
+
+// The windows a stack has made, by the runtime's window each shows (a window may go before the stack drops it).
+class FormWindows {
+public:
+    FormWindow* of(const rt::Form& form) const {
+        auto it = byForm.find(&form);
+        return it == byForm.end() ? nullptr : it->second.data();
+    }
+    std::vector<FormWindow*> all() const {
+        std::vector<FormWindow*> made;
+        for (auto& [form, window] : byForm) {
+            if (window) made.push_back(window);
+        }
+        return made;
+    }
+    // The shown window `form` belongs to: its design's owner, else the window it was shown modally over.
+    FormWindow* shownOwnerOf(const rt::Form& form) const;
+
+    std::unordered_map<const rt::Form*, QPointer<FormWindow>> byForm;
 };
 
 }  // namespace valdoria::qt
