@@ -81,6 +81,24 @@ CommandLine withScale(const QString& setting, const QString& given) {
     return line;
 }
 
+// The environment's scale is read as the option is; the option wins over it, and "--scale auto" also forgets a scale
+// kept from an earlier run.
+CommandLine scaleOf(const QCommandLineParser& parser, const QCommandLineOption& scale) {
+    if (parser.isSet(scale)) {
+        const QString given = parser.values(scale).last();
+        if (given == QLatin1String("auto")) {
+            CommandLine line;
+            line.autoScale = true;
+            return line;
+        }
+        return withScale(QStringLiteral("--scale"), given);
+    }
+    if (std::optional<QString> given = qt::scaleVariable()) {
+        return withScale(QString::fromLatin1(kScaleVariable), *given);
+    }
+    return {};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
@@ -98,7 +116,12 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     // Qt's own options are single-dash words: "-reverse" is not -r -e -v (--version) ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(kDescription);
-    parser.addOptions({help, version, scale});
+    const QCommandLineOption fullScreen(
+        "fullscreen",
+        "Show the game in full screen, as F11 or Alt+Enter does: one surface covering the screen, the battle window "
+        "as large as fits, every window of the game inside it. The game keeps the choice for the next runs.");
+    const QCommandLineOption windowed("windowed", "Show the game in its own windows again (and keep that).");
+    parser.addOptions({help, version, scale, fullScreen, windowed});
 
     bool parsed = parser.parse(arguments);
     if (!parsed && lenient && !parser.unknownOptionNames().isEmpty()) {
@@ -125,21 +148,14 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     if (!lenient && !parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    // The environment's scale is read as the option is; the option wins over it, and "--scale auto" also forgets
-    // a scale kept from an earlier run.
-    if (parser.isSet(scale)) {
-        const QString given = parser.values(scale).last();
-        if (given == QLatin1String("auto")) {
-            CommandLine line;
-            line.autoScale = true;
-            return line;
-        }
-        return withScale(QStringLiteral("--scale"), given);
+    CommandLine line = scaleOf(parser, scale);
+    if (line.action != CommandLine::Action::Play) return line;
+    if (parser.isSet(fullScreen) && parser.isSet(windowed)) {
+        return failure(QStringLiteral("--fullscreen and --windowed ask for opposite things; give one of them"));
     }
-    if (std::optional<QString> given = qt::scaleVariable()) {
-        return withScale(QString::fromLatin1(kScaleVariable), *given);
-    }
-    return {};
+    if (parser.isSet(fullScreen)) line.fullScreen = true;
+    if (parser.isSet(windowed)) line.fullScreen = false;
+    return line;
 }
 
 QString scaleError(double scale, QSize available, const QString& setting) {

@@ -16,6 +16,7 @@ struct CommandLine {
     QString text;              // the help text, the version line or the error message, ending in a newline
     QString scaleSetting = QStringLiteral("--scale");  // where the scale came from: "--scale" or "VALDORIA_SCALE"
     bool autoScale = false;    // --scale auto: the scale the screen gives, whatever was kept from an earlier run
+    std::optional<bool> fullScreen;  // --fullscreen (true) or --windowed (false)
 };
 
 // Reads the game's arguments (the first one is the program's name). Needs no QApplication, so that --help,

@@ -214,6 +214,10 @@ int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
     const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
     valdoria::Game game(host);
     host.attach(game.rt);
+    // Full screen as asked now, else as last chosen; each change is kept.
+    if (commandLine.fullScreen) settings.keepFullScreen(*commandLine.fullScreen);
+    if (commandLine.fullScreen.value_or(kept.fullScreen.value_or(false))) host.setFullScreen(true);
+    host.onFullScreenChanged = [&settings](bool on) { settings.keepFullScreen(on); };
     valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
 #ifdef VALDORIA_HAVE_SOUND
     game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };

@@ -35,6 +35,9 @@ KeptSettings Settings::read() const {
     const QString sound = ini.value(QStringLiteral("sound")).toString();
     if (sound == QLatin1String("on")) kept.soundOn = true;
     if (sound == QLatin1String("off")) kept.soundOn = false;
+    const QString fullScreen = ini.value(QStringLiteral("fullscreen")).toString();
+    if (fullScreen == QLatin1String("on")) kept.fullScreen = true;
+    if (fullScreen == QLatin1String("off")) kept.fullScreen = false;
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}(\\.[0-9]{1,3})?$"));
     const QString scale = ini.value(QStringLiteral("scale")).toString();
     if (number.match(scale).hasMatch() && scale.toDouble() >= 1 && scale.toDouble() <= kLargestKeptScale) {
@@ -62,6 +65,10 @@ void write(const QString& file, const QString& key, const std::optional<QString>
 
 void Settings::keepSound(bool on) {
     write(file_, QStringLiteral("sound"), on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+void Settings::keepFullScreen(bool on) {
+    write(file_, QStringLiteral("fullscreen"), on ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
 void Settings::keepScale(std::optional<double> scale) {

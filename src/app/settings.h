@@ -12,6 +12,7 @@ namespace valdoria::app {
 struct KeptSettings {
     std::optional<bool> soundOn;  // the Sound menu's last choice
     std::optional<double> scale;  // the last --scale N the player gave
+    std::optional<bool> fullScreen;  // full screen or the game's windows, as last chosen
 };
 
 // The player's settings file, `valdoria/valdoria.ini` in a configuration folder. A missing, unreadable or corrupt
@@ -24,6 +25,7 @@ public:
     const QString& file() const { return file_; }
     KeptSettings read() const;
     void keepSound(bool on);
+    void keepFullScreen(bool on);
     // Keeps a scale; nothing forgets the one kept.
     void keepScale(std::optional<double> scale);
 

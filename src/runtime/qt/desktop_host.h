@@ -64,6 +64,8 @@ public:
     // it comes once the question is answered.
     void setFullScreen(bool on);
     bool fullScreen() const { return fullScreen_; }
+    // Told of each change between full screen and the windows (to keep the choice).
+    std::function<void(bool)> onFullScreenChanged;
     // The surface, while the game is in full screen (null otherwise).
     SurfaceWindows* surface() const;
 

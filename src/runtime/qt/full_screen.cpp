@@ -39,6 +39,7 @@ void DesktopHost::setFullScreen(bool on) {
         either_->use(std::make_unique<DesktopWindows>(platform_));
     }
     remakeWindows(shown);
+    if (onFullScreenChanged) onFullScreenChanged(on);
 }
 
 // The screen under the surface changed so that the game fits it at another scale: made again at that one.
