@@ -68,7 +68,7 @@ struct Console::Target {
 namespace {
 std::unique_ptr<DesktopDriver> makeDesktop(const ConsoleMode& mode) {
     if (!mode.desktop) return nullptr;
-    return std::make_unique<DesktopDriver>(QSize(mode.screenWidth, mode.screenHeight));
+    return std::make_unique<DesktopDriver>(QSize(mode.screenWidth, mode.screenHeight), mode.fullScreen);
 }
 }  // namespace
 

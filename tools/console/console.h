@@ -16,6 +16,7 @@ class DesktopDriver;
 // of the given size (both on the virtual clock).
 struct ConsoleMode {
     bool desktop = false;
+    bool fullScreen = false;  // desktop mode in full screen
     int screenWidth = 1280;
     int screenHeight = 1024;
 };

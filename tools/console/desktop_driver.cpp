@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +32,7 @@
 #include "runtime/qt/gamepads.h"
 #include "runtime/qt/input_guard.h"
 #include "runtime/qt/render.h"
+#include "runtime/qt/surface_windows.h"
 
 namespace valdoria::console {
 
@@ -122,10 +126,40 @@ QRect visibleRect(QWidget* widget, QWidget* window) {
     return r & window->rect();
 }
 
+// The window of the window system that gets the input meant for a point of a game window: the window's own, or,
+// for a window drawn inside the full-screen surface, the surface's, `at` then moved to the surface's point.
+QWindow* inputWindow(QWidget* window, QPoint& at) {
+    QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    QGraphicsView* view = proxy && proxy->scene() ? proxy->scene()->views().value(0) : nullptr;
+    if (!view) return window->windowHandle();
+    const QPoint global = view->viewport()->mapToGlobal(view->mapFromScene(proxy->mapToScene(QPointF(at))));
+    at = view->window()->mapFromGlobal(global);
+    return view->window()->windowHandle();
+}
+
+// The window's frame on the screen (inside the surface: where the surface shows it).
+QRect onScreen(QWidget* window) {
+    QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    QGraphicsView* view = proxy && proxy->scene() ? proxy->scene()->views().value(0) : nullptr;
+    if (!view) return window->frameGeometry();
+    const QRect inView = view->mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+    return QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+}
+
+// Inside the surface, the window the player turns to takes the keyboard, as a click on it would give it.
+void turnTo(QWidget* window) {
+    if (QGraphicsProxyWidget* proxy = window->graphicsProxyWidget(); proxy && proxy->scene()) {
+        if (proxy->scene()->activeWindow() != proxy) proxy->scene()->setActiveWindow(proxy);
+        if (!proxy->hasFocus()) proxy->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 // A left click as the window system delivers it: to the window, at a point in it.
 void clickAt(QWidget* window, QPoint at) {
-    QTest::mouseMove(window->windowHandle(), at);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QWindow* handle = inputWindow(window, at);
+    if (!handle) return;
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Qt's names of keys ("Up", "Return", "Shift+Tab"), separated by blanks; nothing when one is not a key.
@@ -164,19 +198,26 @@ struct DesktopDriver::Impl {
     }
     // A list's popup left open takes the next click only to close itself, as on the desktop; a player who clicks
     // elsewhere clicks again. So the console closes it first (Escape, which picks nothing) and then clicks.
+    // The open menu or list: the window system's, or one inside the full-screen surface.
+    QWidget* openPopup() const {
+        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        return host.surface() ? host.surface()->openPopup() : nullptr;
+    }
     void closePopup() {
-        for (int guard = 0; guard < 4 && QApplication::activePopupWidget(); ++guard) {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (QWindow* handle = popup->windowHandle()) QTest::keyClick(handle, Qt::Key_Escape);
-            if (QApplication::activePopupWidget() == popup) popup->close();
+        for (int guard = 0; guard < 4 && openPopup(); ++guard) {
+            QWidget* popup = openPopup();
+            QPoint corner;
+            if (QWindow* handle = inputWindow(popup, corner)) QTest::keyClick(handle, Qt::Key_Escape);
+            if (openPopup() == popup) popup->close();
             settle();
         }
     }
 };
 
-DesktopDriver::DesktopDriver(QSize screen) {
+DesktopDriver::DesktopDriver(QSize screen, bool fullScreen) {
     makeApplication(screen);
     impl_ = std::make_unique<Impl>();
+    if (fullScreen) impl_->host.setFullScreen(true);
     // A queued answer is a player's who has read the question: the box's first moments, while it ignores clicks
     // and keys, have passed when it comes.
     impl_->host.questionClock = [this] { return questionReadMs_; };
@@ -359,11 +400,13 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
     QCoreApplication::processEvents();
     QRect item = view->visualRect(entry) & view->viewport()->rect();
     QWidget* popup = view->window();
-    if (item.isEmpty() || !popup->windowHandle()) return "shows no entry " + std::to_string(index);
+    QPoint from = view->viewport()->mapTo(popup, QPoint(item.left() + 2, item.center().y()));
+    QWindow* handle = inputWindow(popup, from);
+    if (item.isEmpty() || !handle) return "shows no entry " + std::to_string(index);
     QPoint at = view->viewport()->mapTo(popup, item.center());
     // The pointer comes over the entry from its left end, as a player's hand does: a list whose popup opens over
     // the list itself takes no click until the pointer has moved on from where the list was opened.
-    QTest::mouseMove(popup->windowHandle(), view->viewport()->mapTo(popup, QPoint(item.left() + 2, item.center().y())));
+    QTest::mouseMove(handle, from);
     if (VALDORIA_PLANTED("dropped-pick")) return std::nullopt;
     if (impl_->host.paused()) return pausedClick(popup, at);
     clickAt(popup, at);
@@ -379,7 +422,8 @@ std::optional<std::string> DesktopDriver::close(rt::Form& form) {
     if (impl_->behindModal(window)) return cannotClose(rt::unreachable::kBehindModal);
     // The window system's close request, as a click on the frame's close button sends it.
     QCloseEvent request;
-    QCoreApplication::sendEvent(window->windowHandle(), &request);
+    if (window->windowHandle()) QCoreApplication::sendEvent(window->windowHandle(), &request);
+    else QCoreApplication::sendEvent(window, &request);  // inside the surface: its own close
     impl_->settle();
     return std::nullopt;
 }
@@ -390,7 +434,9 @@ std::optional<std::string> DesktopDriver::keys(rt::Form& form, std::string_view 
     if (!window) return "is not shown";
     for (QKeyCombination press : parseKeys(names).value_or(std::vector<QKeyCombination>{})) {
         QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
-        QTest::keyClick(active->windowHandle(), press.key(), press.keyboardModifiers());
+        turnTo(active);
+        QPoint corner;
+        if (QWindow* handle = inputWindow(active, corner)) QTest::keyClick(handle, press.key(), press.keyboardModifiers());
         impl_->settle();
     }
     return std::nullopt;
@@ -480,7 +526,7 @@ bool DesktopDriver::insideWindow(rt::Form& form, const rt::Control& control) {
 std::string DesktopDriver::screenRect(rt::Form& form) {
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return {};
-    QRect r = window->frameGeometry();
+    QRect r = onScreen(window);
     return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
            std::to_string(r.height());
 }

@@ -32,7 +32,7 @@ namespace valdoria::console {
 class DesktopDriver {
 public:
     // Makes the application on an offscreen screen of `screen` pixels; there is one such driver a process.
-    explicit DesktopDriver(QSize screen);
+    explicit DesktopDriver(QSize screen, bool fullScreen = false);
     ~DesktopDriver();
 
     rt::Host& host();

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: valdoria-console [--desktop] [--screen WxH] [FILE]\n"
+    "Usage: valdoria-console [--desktop [--fullscreen]] [--screen WxH] [FILE]\n"
     "Runs Valdoria without a screen on a virtual clock, driven by commands read from FILE or, without FILE,\n"
     "from standard input (start, click NAME, pick NAME INDEX, set NAME.PROP VALUE, get NAME.PROP,\n"
     "expect NAME.PROP VALUE, advance MS, tick NAME [N], render FORM FILE, quit, ...). It ends with the line\n"
@@ -32,13 +32,14 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --desktop      deliver the same commands through the desktop host's real widgets, on Qt's offscreen\n"
     "                 platform and the same virtual clock\n"
+    "  --fullscreen   with --desktop: the game as it plays in full screen, its windows inside one surface\n"
     "  --screen WxH   the offscreen screen's size in pixels for --desktop (default 1280x1024)\n"
     "  -h, --help     show this help and quit\n"
     "  -v, --version  show the version and quit\n"
     "\n"
     "See valdoria-console(6) for the commands and how their results print.\n";
 
-constexpr const char* kUsage = "usage: valdoria-console [--desktop] [--screen WxH] [FILE]\n";
+constexpr const char* kUsage = "usage: valdoria-console [--desktop [--fullscreen]] [--screen WxH] [FILE]\n";
 
 // "1280x1024": two whole numbers of pixels, each from 1 to 100000.
 bool parseScreen(std::string_view text, valdoria::console::ConsoleMode& mode) {
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
         }
         if (arg == "--desktop") {
             mode.desktop = true;
+        } else if (arg == "--fullscreen") {
+            mode.fullScreen = true;
         } else if (arg == "--screen" && i + 1 < argc) {
             if (!parseScreen(argv[++i], mode)) {
                 std::cerr << "valdoria-console: --screen takes WIDTHxHEIGHT in pixels, such as 1280x1024, not "
@@ -108,6 +111,10 @@ int main(int argc, char** argv) {
         } else {
             path = argv[i];
         }
+    }
+    if (mode.fullScreen && !mode.desktop) {
+        std::cerr << "valdoria-console: --fullscreen shows the desktop mode in full screen; give --desktop too\n";
+        return 2;
     }
     if (mode.desktop && !valdoria::console::Console::canShowDesktop()) {
         std::cerr << "valdoria-console: this console is built without the desktop host; --desktop is not available\n";

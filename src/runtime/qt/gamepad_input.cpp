@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "runtime/form.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/surface_windows.h"
 #include "runtime/window_roles.h"
 
 namespace valdoria::qt {
@@ -47,8 +49,16 @@ void DesktopHost::watchGamepads() {
     // The buttons go to the window the keys go to: a modal one in front (a question, the info window), else the
     // game's window with the keyboard; there the game's input map says what they do, as for the keys.
     pad_.keyboardWindow = [this]() -> QWidget* {
+        // The game's question first: inside the full-screen surface it is no window of the window system's.
+        for (const QPointer<QMessageBox>& box : openBoxes_) {
+            if (box && box->isVisible()) return box;
+        }
         if (QWidget* modal = QApplication::activeModalWidget()) return modal;
         return stack_->activeWindow();
+    };
+    pad_.openPopup = [this]() -> QWidget* {
+        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        return surface() ? surface()->openPopup() : nullptr;
     };
     pad_.inWindow = [this](FormWindow& window, rt::Button button) {
         return keyboard_.handle(window, rt::button(button), {.fromKeyboard = false});

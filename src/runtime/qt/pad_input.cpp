@@ -30,7 +30,7 @@ void pressKey(QWidget& window, Qt::Key key) {
 }  // namespace
 
 void PadInput::press(rt::Button button) {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (QWidget* popup = openPopup ? openPopup() : QApplication::activePopupWidget()) {
         inPopup(button, *popup);
         return;
     }

@@ -15,6 +15,8 @@ class FormWindow;
 // with the keyboard: the game's input map says what it does there, as it does for the keys.
 class PadInput {
 public:
+    // The menu or list open now (null for none).
+    std::function<QWidget*()> openPopup;
     // The window that has the keyboard now (null for none).
     std::function<QWidget*()> keyboardWindow;
     // Does what the game's map binds the button to in a game window; whether it was used.

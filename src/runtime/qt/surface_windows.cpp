@@ -49,6 +49,8 @@ SurfaceWindows::SurfaceWindows(std::function<void()> fitChanged) : fitChanged_(s
     if (screen_) {
         connect(screen_, &QScreen::geometryChanged, this, [this] { fitToScreen(); });
     }
+    // A list's popup or a menu opens where Qt finds room on the screen, which inside the surface may be outside it.
+    qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
         if (gone != screen_) return;
         screen_ = QGuiApplication::primaryScreen();
@@ -85,7 +87,39 @@ void SurfaceWindows::fitToScreen() {
     }
 }
 
+// A popup (a list's, a menu) or a question shown inside the surface is kept inside it, as the screen keeps it.
+bool SurfaceWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow() || dynamic_cast<FormWindow*>(widget)) return false;
+    QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget();
+    if (!proxy || proxy->scene() != scene_) return false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, proxy = QPointer<QGraphicsProxyWidget>(proxy)] {
+            if (!proxy) return;
+            const QRect area = scene_->sceneRect().toAlignedRect();
+            const QRect shown = proxy->sceneBoundingRect().toAlignedRect();
+            if (area.contains(shown)) return;
+            const QPointF inside = pulledInside(area, shown).topLeft();
+            // A popup's place is its window's: it moves as a child of that window's own.
+            proxy->setPos(proxy->parentItem() ? proxy->parentItem()->mapFromScene(inside) : inside);
+            proxy->setZValue(nextZ_++);
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
 QGraphicsProxyWidget* SurfaceWindows::proxyOf(const FormWindow& window) const { return window.graphicsProxyWidget(); }
+
+QWidget* SurfaceWindows::openPopup() const {
+    for (QGraphicsItem* item : scene_->items(Qt::DescendingOrder)) {
+        auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+        QWidget* widget = proxy ? proxy->widget() : nullptr;
+        if (widget && widget->isVisible() && widget->windowType() == Qt::Popup) return widget;
+    }
+    return nullptr;
+}
 
 QPoint SurfaceWindows::toScreen(const FormWindow& window, QPoint inWindow) const {
     QGraphicsProxyWidget* proxy = proxyOf(window);

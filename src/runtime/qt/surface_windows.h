@@ -37,6 +37,8 @@ public:
     // The scale the windows are to be made at on this screen.
     int scale() const { return fit_.scale; }
     QGraphicsView& view() { return *view_; }
+    // A menu or list open inside the surface (the topmost), or null.
+    QWidget* openPopup() const;
     // Where a window's point is on the screen.
     QPoint toScreen(const FormWindow& window, QPoint inWindow) const;
 
@@ -58,6 +60,9 @@ public:
     FormWindow* activeWindow() const override;
     bool nativeWindows() const override { return false; }
     bool place(FormWindow& window) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitToScreen();
