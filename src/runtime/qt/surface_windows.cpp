@@ -198,9 +198,11 @@ FormWindow* SurfaceWindows::activeWindow() const {
     return nullptr;
 }
 
-// The window the others belong to in the middle of the surface; a window that belongs to another at the place the
-// game gives it beside its owner (placement.h's rule, the surface for the screen); any other window centred on its
-// owner, else on the surface.
+// The window the others belong to in the middle of the surface. A window with a place of its own beside its owner
+// (the command window) goes against the owner's right edge, its bottom level with the owner's bottom, in the black
+// beside it; where that is too narrow, against the surface's right edge, over as little of the owner's edge as it
+// must, so that it covers no monster, name or party row. Any other window is centred on its owner, else on the
+// surface.
 bool SurfaceWindows::place(FormWindow& window) {
     QGraphicsProxyWidget* proxy = proxyOf(window);
     if (!proxy) return false;
@@ -211,10 +213,9 @@ bool SurfaceWindows::place(FormWindow& window) {
     QGraphicsProxyWidget* ownerProxy = owner ? proxyOf(*owner) : nullptr;
     QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
     if (ownerProxy && design.position == rt::StartPosition::Manual && !design.ownedBy.empty()) {
-        const QPoint offset = offsetFromCentredOwner(QPointF(design.left, design.top),
-                                                     QSizeF(owner->form().width(), owner->form().height()),
-                                                     window.scale());
-        at = placeOwnedWindow(area, rectOf(*ownerProxy), offset, size).topLeft();
+        const QRect ownerRect = rectOf(*ownerProxy);
+        at = QPoint(std::min(ownerRect.right() + 1, area.right() + 1 - size.width()),
+                    ownerRect.bottom() + 1 - size.height());
     } else if (ownerProxy) {
         at = rectOf(*ownerProxy).center() - QPoint(size.width() / 2, size.height() / 2);
     }
