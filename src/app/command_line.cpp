@@ -37,6 +37,7 @@ constexpr const char* kDescription =
     "  Victory window   Enter or Space brings the next battle.\n"
     "  Game Over        Enter or Space plays again (Yes); Escape does not answer.\n"
     "  Info window      Escape closes it.\n"
+    "  Full screen      F11 or Alt+Enter shows the game in full screen, and its windows again.\n"
     "The mouse does the same: click a name to aim at it, an entry of a list to act, the victory window to go on.\n"
     "\n"
     "Game controller (any that SDL knows, plugged in before or during play; several at once):\n"

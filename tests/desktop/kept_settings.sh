@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game's kept settings through the game itself, in a configuration folder of the test's own: a --scale given is
 # kept (one with a fraction too, which a smaller screen later starts at a whole scale without forgetting it), --scale
-# auto forgets it, and a corrupt or unreadable file starts the game with the defaults and no word.
+# auto forgets it, --fullscreen and --windowed are kept, and a corrupt or unreadable file starts the game with the defaults and no word.
 # usage: kept_settings.sh GAME
 game=$1
 fail() { echo "$1"; exit 1; }
@@ -37,6 +37,13 @@ screen="offscreen:configfile=$tmp/800x600.json"
 play
 screen=offscreen
 grep -qx 'scale=1.5' "$file" || fail "a smaller screen forgot the kept scale 1.5: $(cat "$file" 2>&1)"
+
+play --fullscreen
+grep -qx 'fullscreen=on' "$file" || fail "--fullscreen was not kept: $(cat "$file" 2>&1)"
+play
+grep -qx 'fullscreen=on' "$file" || fail "a run without --fullscreen lost it: $(cat "$file" 2>&1)"
+play --windowed
+grep -qx 'fullscreen=off' "$file" || fail "--windowed was not kept: $(cat "$file" 2>&1)"
 
 printf '\000\377[General\nscale=\001\002\nsound=loud\n' >"$file"
 play

@@ -26,7 +26,7 @@ check 0 out '^valdoria [0-9]+\.[0-9]+$' -- "$game" --version
 check 2 err "^valdoria: --scale takes a number from 1 up to the largest scale that fits the screen, such as 2 or 1.5, or auto, not '0'$" -- "$game" --scale 0
 check 2 err "not 'x'$" -- "$game" --scale x
 check 2 err "^Try 'valdoria --help' for more information\.$" -- "$game" --scale x
-check 2 err "Unknown option 'fullscreen'" -- env QT_QPA_PLATFORM=offscreen "$game" --fullscreen
+check 2 err "^valdoria: --fullscreen and --windowed ask for opposite things; give one of them$" -- "$game" --fullscreen --windowed
 # Qt's offscreen screen is 800 x 800: only scale 1 fits there.
 check 2 err '^valdoria: --scale 2 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
     -- env QT_QPA_PLATFORM=offscreen "$game" --scale 2
@@ -41,7 +41,7 @@ check 2 err '^valdoria: VALDORIA_SCALE=16 does not fit this screen \(800 x 800 p
 # Qt's own options pass (QApplication takes them), anything else left is an error.
 check 2 err '^valdoria: --scale 2 does not fit this screen' -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen --scale 2
 check 2 err "^valdoria: unexpected argument 'extra'$" -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen extra
-check 0 out '^Usage: valdoria-console \[--desktop\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
+check 0 out '^Usage: valdoria-console \[--desktop \[--fullscreen\]\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
 check 0 out '^valdoria-console [0-9]+\.[0-9]+$' -- "$console" --version
 
 [ $failures -eq 0 ] && echo "all command lines answered as expected"
