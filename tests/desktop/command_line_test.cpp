@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"scaleBlank", {"--scale", " 3"}, A::Error, 0, "not ' 3'"},
         ArgumentsCase{"scaleHuge", {"--scale", "99999999999"}, A::Error, 0, "not '99999999999'"},
         ArgumentsCase{"scaleMissing", {"--scale"}, A::Error, 0, "Missing value after '--scale'"},
-        ArgumentsCase{"unknownOption", {"--fullscreen"}, A::Error, 0, "Try 'valdoria --help' for more information."},
+        ArgumentsCase{"unknownOption", {"--fullscren"}, A::Error, 0, "Try 'valdoria --help' for more information."},
+        ArgumentsCase{"fullScreenAndWindowed", {"--fullscreen", "--windowed"}, A::Error, 0, "ask for opposite things"},
         ArgumentsCase{"positional", {"save.dat"}, A::Error, 0, "unexpected argument 'save.dat'"},
         ArgumentsCase{"helpBeforeBadScale", {"--scale", "x", "--help"}, A::Help, 0, "Usage:"},
         // Before QApplication: Qt's options pass, the game's own are still checked.
@@ -73,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"versionAmongQtOptions", {"-platform", "xcb", "-v"}, A::Version, 0, "valdoria ", true},
         ArgumentsCase{"qtOptionsLeftAfterQApplication", {"-platform", "xcb"}, A::Error, 0, "Unknown option 'platform'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FullScreenOption, FullScreenOrWindowedOrNeither) {
+    const std::pair<QStringList, std::optional<bool>> cases[] = {
+        {{}, std::nullopt}, {{"--fullscreen"}, true}, {{"--windowed"}, false}, {{"--scale", "2", "--fullscreen"}, true}};
+    for (const auto& [arguments, fullScreen] : cases) {
+        const CommandLine line = parseCommandLine(QStringList{"valdoria"} + arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::Play) << arguments.join(' ').toStdString();
+        EXPECT_EQ(line.fullScreen, fullScreen) << arguments.join(' ').toStdString();
+    }
+}
 
 struct ScreenCase {
     double scale;

@@ -8,6 +8,7 @@
 
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/sharp_scale.h"
+#include "runtime/qt/surface_windows.h"
 
 namespace valdoria::qt {
 namespace {
@@ -60,6 +61,24 @@ TEST(SharpScale, ThePicturesPixelsStayEvenBlocksWithBlendedSeams) {
     const QRgb expected[] = {colours[0], qRgb(128, 128, 0), colours[1], colours[2], qRgb(128, 128, 255), colours[3]};
     for (int x = 0; x < 6; ++x) {
         EXPECT_TRUE(near(shown.pixel(x, 0), expected[x])) << x << ": " << std::hex << shown.pixel(x, 0);
+    }
+}
+
+// Full screen: the battle window as large as fits, at a whole scale where one comes within a tenth of that.
+TEST(SharpScale, FullScreenFitsTheBattleWindowWholeWithinATenthElseSharp) {
+    struct Case {
+        QSize screen;
+        int scale;
+        double step;
+    } cases[] = {
+        {{1920, 1080}, 2, 1.0},        {{3840, 2160}, 4, 1.0},          {{2560, 1440}, 3, 1440.0 / 518 / 3},
+        {{1280, 800}, 2, 800.0 / 518 / 2}, {{1366, 768}, 2, 768.0 / 518 / 2}, {{1280, 1024}, 2, 1024.0 / 518 / 2},
+        {{400, 300}, 1, 300.0 / 518},
+    };
+    for (const Case& c : cases) {
+        SurfaceFit fit = fitOnScreen(QSize(477, 518), c.screen);
+        EXPECT_EQ(fit.scale, c.scale) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_NEAR(fit.step, c.step, 1e-9) << c.screen.width() << "x" << c.screen.height();
     }
 }
 
