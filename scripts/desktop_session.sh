@@ -42,11 +42,13 @@ session_start_sound() {  # session_start_sound DIR
     command -v pulseaudio >/dev/null && command -v pactl >/dev/null || return 1
     local dir=$1
     mkdir -p "$dir/runtime" "$dir/home"
-    export PULSE_RUNTIME_PATH=$dir/runtime PULSE_SERVER=unix:$dir/native
+    # The socket lies where the client library looks by itself, in PULSE_RUNTIME_PATH, so that a test may also
+    # go without PULSE_SERVER.
+    export PULSE_RUNTIME_PATH=$dir/runtime PULSE_SERVER=unix:$dir/runtime/native
     # A user daemon of our own (also when run as root, as CI is), with no configuration but what is given here.
     HOME=$dir/home pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false \
         -L "module-null-sink sink_name=valdoria" \
-        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" >"$dir/pulseaudio.log" 2>&1 &
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/runtime/native" >"$dir/pulseaudio.log" 2>&1 &
     session_pids+=($!)
     for _ in $(seq 100); do
         pactl info >/dev/null 2>&1 && return 0

@@ -28,10 +28,11 @@ echo "== Unit and scenario tests and a day of random play under AddressSanitizer
 echo "== All tests"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs") || status=1
 
-# The Debian package is installed into the system and removed again: only where that is allowed.
+# The Debian packages are built twice and compared, then installed into the system and removed again: only
+# where that is allowed.
 if [ "$(id -u)" -eq 0 ] && command -v dpkg >/dev/null; then
-    echo "== The Debian package: build, install, start, remove"
-    "$root/tests/install/package_test.sh" "$root/build" || status=1
+    echo "== The Debian packages: build twice and compare, lintian, install, start, remove"
+    "$root/tests/install/package_test.sh" "$root" || status=1
 else
     echo "== The Debian package test needs root: skipped"
 fi

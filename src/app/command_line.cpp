@@ -19,42 +19,76 @@ using qt::kScaleVariable;
 
 // The game, its goal and its keys, as the help tells them.
 constexpr const char* kDescription =
-    "Valdoria, a small battle game: your party of two, the hero \"??????\" and the ally \"Soldier\", fights\n"
-    "four monsters in real time.\n"
+    "Valdoria, a small battle game: your party of two, the hero \"??????\" and the\n"
+    "ally \"Soldier\", fights four monsters in real time.\n"
     "\n"
-    "How to play: choose Battle on the title window. Each member's gauge fills on its own; when it is full the\n"
-    "Attacks window opens and the member acts: Fight, a spell or an item, at the target you chose. Fell all four\n"
-    "monsters to win experience, gold and an item, then go on to the next battle. If the hero falls, the game\n"
-    "asks whether to play again.\n"
+    "How to play: choose Battle on the title window. Each member's gauge fills on\n"
+    "its own; when it is full the Attacks window opens and the member acts: Fight,\n"
+    "a spell or an item, at the target you chose. Fell all four monsters to win\n"
+    "experience, gold and an item, then go on to the next battle. If the hero\n"
+    "falls, the game asks whether to play again.\n"
     "\n"
     "Keys:\n"
-    "  Title window     Up and Down move over the choices, Enter or Space chooses.\n"
-    "  Battle           1 to 4 aim at monsters 1 to 4, 5 at the hero, 6 at the ally (also in Attacks).\n"
-    "  Attacks window   Tab moves between the lists, Up and Down show a list's entries without using them,\n"
-    "                   Enter uses the entry shown, F4 or Alt+Down opens a list.\n"
-    "  Menus            Alt+F the File menu, Alt+S the Sound menu, F10 the menu bar, from every battle window.\n"
-    "  Pause            P or Pause pauses the game and lets it go on; a minimised battle window pauses it too.\n"
-    "  Victory window   Enter or Space brings the next battle.\n"
-    "  Game Over        Enter or Space plays again (Yes); Escape does not answer.\n"
-    "  Info window      Escape closes it.\n"
-    "  Full screen      F11 or Alt+Enter shows the game in full screen, and its windows again.\n"
-    "The mouse does the same: click a name to aim at it, an entry of a list to act, the victory window to go on.\n"
+    "  Title window    Up and Down move over the choices, Enter or Space chooses.\n"
+    "  Battle          1 to 4 aim at monsters 1 to 4, 5 at the hero, 6 at the ally\n"
+    "                  (also in Attacks).\n"
+    "  Attacks window  Tab moves between the lists, Up and Down show a list's\n"
+    "                  entries without using them, Enter uses the entry shown, F4\n"
+    "                  or Alt+Down opens a list.\n"
+    "  Menus           Alt+F the File menu, Alt+S the Sound menu, F10 the menu bar,\n"
+    "                  from every battle window.\n"
+    "  Pause           P or Pause pauses the game and lets it go on; a minimised\n"
+    "                  battle window pauses it too.\n"
+    "  Victory window  Enter or Space brings the next battle.\n"
+    "  Game Over       Enter or Space plays again (Yes); Escape does not answer.\n"
+    "  Info window     Escape closes it.\n"
+    "  Full screen     F11 or Alt+Enter shows the game in full screen, and its\n"
+    "                  windows again.\n"
+    "The mouse does the same: click a name to aim at it, an entry of a list to\n"
+    "act, the victory window to go on.\n"
     "\n"
-    "Game controller (any that SDL knows, plugged in before or during play; several at once):\n"
-    "  Title window     D-pad up and down move over the choices, A chooses, B closes the info window.\n"
-    "  Battle           The shoulder buttons aim at the previous and next target (monsters 1 to 4, the hero,\n"
-    "                   the ally), also in Attacks.\n"
-    "  Attacks window   D-pad up and down show a list's entries without using them, left and right move\n"
-    "                   between the lists, A uses the entry shown.\n"
-    "  Start            Pauses the game and lets it go on; a controller taken out in a battle pauses it too.\n"
-    "  Back             Opens the battle window's menus: the d-pad moves, A chooses, B closes.\n"
-    "  Victory window   A brings the next battle.\n"
-    "  Game Over        A plays again (Yes); B does not answer.\n"
+    "Game controller (any that SDL knows, plugged in before or during play;\n"
+    "several at once):\n"
+    "  Title window    D-pad up and down move over the choices, A chooses,\n"
+    "                  B closes the info window.\n"
+    "  Battle          The shoulder buttons aim at the previous and next target\n"
+    "                  (monsters 1 to 4, the hero, the ally), also in Attacks.\n"
+    "  Attacks window  D-pad up and down show a list's entries without using\n"
+    "                  them, left and right move between the lists, A uses the\n"
+    "                  entry shown.\n"
+    "  Start           Pauses the game and lets it go on; a controller taken out\n"
+    "                  in a battle pauses it too.\n"
+    "  Back            Opens the battle window's menus: the d-pad moves, A\n"
+    "                  chooses, B closes.\n"
+    "  Victory window  A brings the next battle.\n"
+    "  Game Over       A plays again (Yes); B does not answer.\n"
     "\n"
-    "The music is played through FluidSynth with the system's General MIDI SoundFont, and pauses with the game.\n"
-    "The Sound menu's choice and a --scale are kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).\n"
-    "In a Wayland session the game runs through XWayland when it is there, since it places its windows itself;\n"
-    "set QT_QPA_PLATFORM=wayland to run on Wayland, where the compositor places them.";
+    "The music pauses with the game. It is played through FluidSynth with the\n"
+    "system's General MIDI SoundFont: the file VALDORIA_SOUNDFONT names, else\n"
+    "FluidSynth's own default, else one in /usr/share/sounds/sf2 or\n"
+    "/usr/share/sounds/sf3. The Sound menu's choice, a --scale and full screen are\n"
+    "kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).\n"
+    "In a Wayland session the game runs through XWayland when it is there, since it\n"
+    "places its windows itself; set QT_QPA_PLATFORM=wayland to run on Wayland,\n"
+    "where the compositor places them.";
+
+// The options Qt's applications take for themselves (QGuiApplication, QApplication, the X11 platform), which
+// QApplication removes from the arguments. Before it has, these pass; any other option is an error at once, also
+// where no window system is reachable.
+bool qtOption(const QString& name) {
+    static const QStringList names{
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "reverse", "session", "style", "stylesheet", "widgetcount", "display",
+        "geometry", "title", "name", "visual", "ncols", "cmap", "im", "inputstyle", "nograb", "dograb", "sync",
+        "fn", "font", "bg", "background", "fg", "foreground", "btn", "button", "testability", "dialogs"};
+    return names.contains(name);
+}
+
+constexpr const char* kLicence =
+    "Copyright 2026 the Valdoria developers. The program is under the MIT licence,\n"
+    "its pictures and music under Creative Commons Attribution 4.0, and the\n"
+    "Liberation Sans fonts inside it under the GNU GPL version 2 with the font\n"
+    "exception.\n";
 
 CommandLine failure(const QString& message) {
     return {CommandLine::Action::Error, std::nullopt,
@@ -126,13 +160,16 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
 
     bool parsed = parser.parse(arguments);
     if (!parsed && lenient && !parser.unknownOptionNames().isEmpty()) {
-        // Read again without the options that may be Qt's, so that only errors in the game's own remain.
+        // Read again without Qt's own options, so that only errors in the game's own (and options that are no one's)
+        // remain.
         const QStringList unknown = parser.unknownOptionNames();
         QStringList known;
         for (const QString& argument : arguments) {
             static const QRegularExpression optionName("^--?([^=]+)");
             const QRegularExpressionMatch match = optionName.match(argument);
-            if (!match.hasMatch() || !unknown.contains(match.captured(1))) known << argument;
+            if (!match.hasMatch() || !unknown.contains(match.captured(1)) || !qtOption(match.captured(1))) {
+                known << argument;
+            }
         }
         parsed = parser.parse(known);
     }
@@ -144,7 +181,8 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
         return {CommandLine::Action::Help, std::nullopt, text};
     }
     if (parser.isSet(version)) {
-        return {CommandLine::Action::Version, std::nullopt, QStringLiteral("%1 %2\n").arg(kProgram, VALDORIA_VERSION)};
+        return {CommandLine::Action::Version, std::nullopt,
+                QStringLiteral("%1 %2\n%3").arg(kProgram, VALDORIA_VERSION, kLicence)};
     }
     if (!lenient && !parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));

@@ -5,9 +5,11 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +24,10 @@
 #include "windows/game.h"
 #ifdef VALDORIA_HAVE_SOUND
 #include "sound/fluid_midi.h"
+#endif
+
+#ifndef VALDORIA_APP_ID
+#define VALDORIA_APP_ID "valdoria"
 #endif
 
 namespace {
@@ -85,10 +91,15 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// Prints the help, the version or a command-line error; the exit status to leave with.
+// Prints the help, the version or a command-line error; the exit status to leave with. Help or a version that
+// cannot be written (a full disk, a closed pipe) is a failure, said on stderr.
 int answer(const valdoria::app::CommandLine& commandLine) {
     const bool failed = commandLine.action == valdoria::app::CommandLine::Action::Error;
-    std::fputs(commandLine.text.toLocal8Bit().constData(), failed ? stderr : stdout);
+    std::FILE* stream = failed ? stderr : stdout;
+    if (std::fputs(commandLine.text.toLocal8Bit().constData(), stream) < 0 || std::fflush(stream) != 0) {
+        if (!failed) std::fprintf(stderr, "valdoria: cannot write to standard output: %s\n", std::strerror(errno));
+        return failed ? 2 : 1;
+    }
     return failed ? 2 : 0;
 }
 
@@ -187,7 +198,8 @@ void prepareEnvironment(int argc, char** argv, const valdoria::app::CommandLine&
 // The application's name, icon and style.
 void nameApplication() {
     QApplication::setApplicationName("Valdoria");
-    QApplication::setDesktopFileName("valdoria");
+    // The desktop entry's name (the AppStream ID): the desktop matches the game's windows to its entry by it.
+    QApplication::setDesktopFileName(VALDORIA_APP_ID);
     // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
     QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
     QApplication::setStyle("Fusion");

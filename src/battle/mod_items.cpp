@@ -9,7 +9,6 @@
 #include "board/picture_store.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
-#include "runtime/planted_fault.h"
 #include "battle/designs/attack_design.h"
 #include "battle/designs/battle_win_design.h"
 
@@ -61,8 +60,7 @@ void restore(Battle& game, const Item& item, const Member& who) {
     rt::Label& value = m.*(member.*pool.value);
     rt::Label& max = m.*(member.*pool.max);
     value.setCaption(rt::NumText(rt::ReadNum(value.caption()) + item.*who.amount));
-    bool capped = !(VALDORIA_PLANTED("mendrel-cap") && item.name == "Mendrel");
-    if (capped && rt::ReadNum(value.caption()) > rt::ReadNum(max.caption())) value.setCaption(max.caption());
+    if (rt::ReadNum(value.caption()) > rt::ReadNum(max.caption())) value.setCaption(max.caption());
 
     (m.*member.gauge).setCaption("0");
     (m.*member.bar).setWidth(15);

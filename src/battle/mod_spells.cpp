@@ -10,7 +10,6 @@
 #include "board/picture_store.h"
 #include "board/slot_cells.h"
 #include "runtime/convert.h"
-#include "runtime/planted_fault.h"
 #include "battle/designs/attack_design.h"
 
 namespace valdoria {
@@ -102,8 +101,7 @@ void cast(Battle& game, const Caster& x) {
         (m.*t.damage).setCaption(rt::NumText(d));
     }
 
-    int cost = VALDORIA_PLANTED("spell-cost") && x.cost == 7 ? 6 : x.cost;
-    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) - cost));
+    (m.*own.magicPoints).setCaption(rt::NumText(rt::ReadNum((m.*own.magicPoints).caption()) - x.cost));
     (m.*own.image).setPicture(game.picture(x.store, kCastingPose));
     game.frmAttack.setVisible(false);
 }

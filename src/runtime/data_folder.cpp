@@ -28,6 +28,8 @@ std::string dataFolder(const std::string& executableFolder, std::string_view ins
     return plain(executableFolder);
 }
 
+std::string_view installedDataFolder() { return VALDORIA_INSTALLED_DATA; }
+
 std::string gameDataFolder(const std::string& executableFolder) {
     return dataFolder(executableFolder, VALDORIA_INSTALLED_DATA, [](const std::string& folder) {
         std::error_code ec;

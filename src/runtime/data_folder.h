@@ -15,6 +15,9 @@ std::string dataFolder(const std::string& executableFolder, std::string_view ins
 // The same for this build of the game, with the data folder its install rules use, on the real file system.
 std::string gameDataFolder(const std::string& executableFolder);
 
+// That data folder, relative to the executables' folder ("../share/valdoria", "../share/games/valdoria", ...).
+std::string_view installedDataFolder();
+
 // The folder of the running executable (from /proc/self/exe; `argv0` when that cannot be read).
 std::string runningExecutableFolder(const char* argv0);
 

@@ -17,16 +17,22 @@ uint32_t mix(uint64_t x) {  // splitmix64 finaliser, folded to 24 bits
 void Random::seed_(uint32_t value) { state_ = mix(value); }
 
 float Random::next() {
+    float value = 0;
     if (!queued_.empty()) {
-        float value = queued_.front();
+        value = queued_.front();
         queued_.pop_front();
-        return value;
+    } else {
+        // A 24-bit linear congruential step: every value is exact in single precision and below 1.
+        state_ = (state_ * 1140671485u + 12820163u) & kMask;
+        value = static_cast<float>(state_) / static_cast<float>(1u << 24);
     }
-    // A 24-bit linear congruential step: every value is exact in single precision and below 1.
-    state_ = (state_ * 1140671485u + 12820163u) & kMask;
-    return static_cast<float>(state_) / static_cast<float>(1u << 24);
+    if (journal_) journal_->push_back({false, value});
+    return value;
 }
 
-void Random::reseed(int64_t clockValue) { state_ = mix((static_cast<uint64_t>(state_) << 32) ^ static_cast<uint64_t>(clockValue)); }
+void Random::reseed(int64_t clockValue) {
+    state_ = mix((static_cast<uint64_t>(state_) << 32) ^ static_cast<uint64_t>(clockValue));
+    if (journal_) journal_->push_back({true, 0});
+}
 
 }  // namespace valdoria::rt

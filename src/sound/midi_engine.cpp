@@ -4,9 +4,6 @@
 #include <fluidsynth.h>
 #include <glob.h>
 #include <malloc.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +15,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "sound/midi_programs.h"
 #include "sound/pulse_stream.h"
 
 namespace valdoria::sound {
@@ -65,7 +64,7 @@ void dropFluidMessage(int, const char*, void*) {}
 struct Fluid {
 #define VALDORIA_FLUID_FUNCTIONS(X)                                                                            \
     X(fluid_set_log_function) X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setint)          \
-    X(fluid_settings_setnum) X(fluid_settings_setstr) X(fluid_settings_getnum) X(new_fluid_synth)              \
+    X(fluid_settings_setnum) X(fluid_settings_setstr) X(fluid_settings_copystr) X(new_fluid_synth)              \
     X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_process) X(fluid_synth_write_float)              \
     X(fluid_synth_count_midi_channels) X(fluid_synth_cc) X(fluid_synth_all_notes_off)                          \
     X(fluid_synth_all_sounds_off) X(new_fluid_audio_driver2) X(delete_fluid_audio_driver) X(new_fluid_player)  \
@@ -74,6 +73,9 @@ struct Fluid {
 #define VALDORIA_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
     VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_MEMBER)
 #undef VALDORIA_FLUID_MEMBER
+    // Since FluidSynth 2.2; without them the samples load as the notes first ask for them.
+    decltype(&::fluid_synth_pin_preset) pinPreset = nullptr;
+    decltype(&::fluid_synth_unpin_preset) unpinPreset = nullptr;
     void* library = nullptr;
 
     Fluid() = default;
@@ -98,6 +100,9 @@ struct Fluid {
         VALDORIA_FLUID_FUNCTIONS(VALDORIA_FLUID_LOOKUP)
 #undef VALDORIA_FLUID_LOOKUP
         if (!complete) return nullptr;
+        fluid->pinPreset = reinterpret_cast<decltype(pinPreset)>(::dlsym(fluid->library, "fluid_synth_pin_preset"));
+        fluid->unpinPreset =
+            reinterpret_cast<decltype(unpinPreset)>(::dlsym(fluid->library, "fluid_synth_unpin_preset"));
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
             fluid->fluid_set_log_function(level, dropFluidMessage, nullptr);
         }
@@ -150,58 +155,28 @@ std::optional<std::vector<char>> readMidiFile(const std::string& fileName) {
     return bytes;
 }
 
-// Only SoundFont 2 files are loaded: FluidSynth would hand anything else to other loaders, which complain
-// on stderr about files they cannot read either.
-bool isSoundFont2(const std::filesystem::path& path) {
+// Only SoundFont files (version 2, or 3 with compressed samples: the same RIFF form) are loaded: FluidSynth would
+// hand anything else to other loaders, which complain on stderr about files they cannot read either.
+bool isSoundFont(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     char header[12] = {};
     if (!in.read(header, sizeof header)) return false;
     return std::equal(header, header + 4, "RIFF") && std::equal(header + 8, header + 12, "sfbk");
 }
 
-// Where the samples can go right now. Looked at before FluidSynth is loaded, and cheaply: a connection to a local
-// socket, a look at the device files; no FluidSynth, no sound library.
-enum class Route { None, Pulse, Alsa };
-
-// True when a local socket at `path` takes a connection (a server left a stale socket behind when it died).
-bool socketAnswers(const std::string& path) {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return answers;
+// The SoundFont FluidSynth itself would play with (its synth.default-soundfont setting), empty when it has none.
+std::filesystem::path fluidDefaultSoundFont(const Fluid& fluid, fluid_settings_t* settings) {
+    char path[4096] = {};
+    if (fluid.fluid_settings_copystr(settings, "synth.default-soundfont", path, sizeof path) != FLUID_OK) return {};
+    return path;
 }
 
-// A PulseAudio server (PipeWire's included, which answers on the same socket): the one PULSE_SERVER names, else
-// the session's. A server named by anything but a local socket is taken at its word.
-bool pulseServerAnswers() {
-    if (const char* named = std::getenv("PULSE_SERVER"); named && *named) {
-        std::string server(named);
-        if (server.rfind("unix:", 0) == 0) server.erase(0, 5);
-        if (server.front() != '/') return true;
-        return socketAnswers(server.substr(0, server.find(' ')));
-    }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder =
-        runtime && *runtime ? std::string(runtime) : "/run/user/" + std::to_string(static_cast<long>(::getuid()));
-    return socketAnswers(folder + "/pulse/native");
-}
-
+// The sound card's playback devices, for FluidSynth's ALSA driver when no sound server takes the stream.
 bool alsaPlaybackDevice() {
     glob_t found{};
     const bool any = ::glob("/dev/snd/pcmC*D*p", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
     ::globfree(&found);
     return any;
-}
-
-Route findRoute() {
-    if (pulseServerAnswers()) return Route::Pulse;
-    if (alsaPlaybackDevice()) return Route::Alsa;
-    return Route::None;
 }
 
 int64_t steadyNow() {
@@ -242,6 +217,10 @@ struct MidiEngine::State {
     fluid_audio_driver_t* driver = nullptr;    // FluidSynth's own, for ALSA
     std::unique_ptr<PulseStream> stream;       // the game's, on a PulseAudio server
     std::map<int, fluid_player_t*> players;
+    int soundFontId = FLUID_FAILED;
+    // The instruments each device's piece plays, and those pinned in the synthesizer (see pinInstruments()).
+    std::map<int, std::set<std::pair<int, int>>> instruments;
+    std::set<std::pair<int, int>> pinned;
     // When the sound output closes, now that nothing plays (the worker's own).
     std::optional<std::chrono::steady_clock::time_point> closeAt;
     // When the driver last asked for samples (steadyNow()), written by the driver's thread.
@@ -287,21 +266,30 @@ struct MidiEngine::State {
 
     bool outputOpen() const { return driver || stream; }
 
-    // Opens the sound output where one answers now: a PulseAudio (or PipeWire) server, else the ALSA device.
-    bool openDriver() {
-        if (outputOpen()) return true;
-        lastTry = std::chrono::steady_clock::now();
-        const Route route = findRoute();
-        if (route == Route::None) return false;
+    // The game's stream on a PulseAudio (or PipeWire) server, wherever the server's client library finds one
+    // (PULSE_SERVER, PULSE_RUNTIME_PATH, its client.conf, the session's): the library decides, and a server it
+    // cannot reach, or a PULSE_SERVER it cannot read, is simply no stream. Needs no FluidSynth: until the
+    // synthesizer is there, the stream plays silence.
+    bool openPulse() {
         lastRender = steadyNow();
-        if (route == Route::Pulse) {
-            stream = PulseStream::open(rate, kPeriodFrames, kPeriods,
-                                       [this](int frames, float* samples) { renderForStream(frames, samples); });
-            if (stream || !alsaPlaybackDevice()) return stream != nullptr;
-        }
+        stream = PulseStream::open(rate, kPeriodFrames, kPeriods,
+                                   [this](int frames, float* samples) { renderForStream(frames, samples); });
+        return stream != nullptr;
+    }
+
+    // FluidSynth's own driver on the sound card.
+    bool openAlsa() {
+        lastRender = steadyNow();
         fluid->fluid_settings_setstr(settings, "audio.driver", "alsa");
         driver = fluid->new_fluid_audio_driver2(settings, &State::renderForDriver, this);
         return driver != nullptr;
+    }
+
+    // Opens the sound output where one answers now: a sound server, else the sound card.
+    bool openDriver() {
+        if (outputOpen()) return true;
+        lastTry = std::chrono::steady_clock::now();
+        return openPulse() || (alsaPlaybackDevice() && openAlsa());
     }
 
     // Joins the output's thread, which takes synthMutex.
@@ -317,6 +305,20 @@ struct MidiEngine::State {
         return outputOpen() && steadyNow() - lastRender.load() > std::chrono::milliseconds(kOutputSilentLimit).count();
     }
 
+    void configure() {
+        fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
+        // Samples are read from the file when a piece first asks for their instrument, not all up front.
+        fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        fluid->fluid_settings_setnum(settings, "synth.gain", 0.4);
+        // The synthesizer renders at the stream's rate.
+        fluid->fluid_settings_setnum(settings, "synth.sample-rate", rate);
+        fluid->fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
+        fluid->fluid_settings_setint(settings, "audio.periods", kPeriods);
+        // The players follow the samples the synthesizer renders, so their clock is the sound's own clock.
+        fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
+        fluid->fluid_settings_setint(settings, "player.reset-synth", 1);
+    }
+
     enum class SetUp { Ready, NoOutput, Broken };
 
     SetUp setUp() {
@@ -324,40 +326,32 @@ struct MidiEngine::State {
         // one built without music.
         if (output == Output::SoundDevice) {
             lastTry = std::chrono::steady_clock::now();
-            if (findRoute() == Route::None) return SetUp::NoOutput;
+            if (!openPulse() && !alsaPlaybackDevice()) return SetUp::NoOutput;
         }
-        const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"), "/usr/share/sounds/sf2");
-        if (soundFont.empty() || !isSoundFont2(soundFont)) return SetUp::Broken;
         fluid = Fluid::load();
         if (!fluid) return SetUp::Broken;
         settings = fluid->new_fluid_settings();
         if (!settings) return SetUp::Broken;
-        fluid->fluid_settings_setint(settings, "synth.lock-memory", 0);
-        // Samples are read from the file when a piece first asks for their instrument, not all up front.
-        fluid->fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-        fluid->fluid_settings_setnum(settings, "synth.gain", 0.4);
-        fluid->fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
-        fluid->fluid_settings_setint(settings, "audio.periods", kPeriods);
-        // The players follow the samples the synthesizer renders, so their clock is the sound's own clock.
-        fluid->fluid_settings_setstr(settings, "player.timing-source", "sample");
-        fluid->fluid_settings_setint(settings, "player.reset-synth", 1);
-        double sampleRate = 44100.0;
-        fluid->fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate);
-        rate = static_cast<int>(sampleRate);
-
-        // The sound output first: without one there is nothing to load the SoundFont for.
-        if (output == Output::SoundDevice) {
+        configure();
+        const auto soundFont = chooseSoundFont(std::getenv("VALDORIA_SOUNDFONT"),
+                                               fluidDefaultSoundFont(*fluid, settings),
+                                               {"/usr/share/sounds/sf2", "/usr/share/sounds/sf3"});
+        if (soundFont.empty() || !isSoundFont(soundFont)) return SetUp::Broken;
+        // The sound card when no server took the stream: there is nothing to load the SoundFont for without it.
+        if (output == Output::SoundDevice && !stream) {
             silenceAlsa(*fluid);
-            if (!openDriver()) return SetUp::NoOutput;
+            if (!openAlsa()) return SetUp::NoOutput;
         }
         fluid_synth_t* fresh = fluid->new_fluid_synth(settings);
         if (!fresh) return SetUp::Broken;
-        if (loadSoundFontQuietly(*fluid, fresh, soundFont.c_str()) == FLUID_FAILED || quitRequested()) {
+        const int id = loadSoundFontQuietly(*fluid, fresh, soundFont.c_str());
+        if (id == FLUID_FAILED || quitRequested()) {
             fluid->delete_fluid_synth(fresh);
             return SetUp::Broken;
         }
         std::lock_guard lock(synthMutex);
         synth = fresh;
+        soundFontId = id;
         isReady = true;
         return SetUp::Ready;
     }
@@ -380,11 +374,13 @@ struct MidiEngine::State {
 
     void tearDown() {
         isReady = false;
-        if (fluid) closeDriver();
+        closeDriver();
         {
             std::lock_guard lock(synthMutex);
             for (auto& [id, player] : players) fluid->delete_fluid_player(player);
             players.clear();
+            instruments.clear();
+            pinned.clear();
             if (synth) fluid->delete_fluid_synth(synth);
             synth = nullptr;
             if (settings) fluid->delete_fluid_settings(settings);
@@ -411,8 +407,25 @@ struct MidiEngine::State {
         fluid->fluid_player_stop(it->second);
         fluid->delete_fluid_player(it->second);
         players.erase(it);
+        instruments.erase(device);
         // The piece is gone for good (a new one follows, or the control itself goes): cut its sound short.
         fluid->fluid_synth_all_sounds_off(synth, -1);
+    }
+
+    // Pins the instruments of the piece about to play, so that their samples are read (an SF3 SoundFont's decoded)
+    // here, before it plays, rather than by the sound output's thread at the piece's first notes, where a whole
+    // band's samples from an SF3 file take seconds and the music would stall; lets go of the other pieces'
+    // instruments, which then go once no note sounds with them. Called with synthMutex held.
+    void pinInstruments(int device) {
+        if (!fluid->pinPreset || !fluid->unpinPreset) return;
+        const auto& wanted = instruments[device];
+        for (const auto& [bank, program] : wanted) {
+            if (!pinned.count({bank, program})) fluid->pinPreset(synth, soundFontId, bank, program);
+        }
+        for (const auto& [bank, program] : pinned) {
+            if (!wanted.count({bank, program})) fluid->unpinPreset(synth, soundFontId, bank, program);
+        }
+        pinned = wanted;
     }
 
     fluid_player_t* playerOf(int device) const {
@@ -463,13 +476,17 @@ struct MidiEngine::State {
                 return;
             }
             players[command.device] = player;
+            instruments[command.device] = instrumentsPlayed(*bytes);
             return;
         }
         case PlayPiece: {
             // The sound output comes back for the music it was closed after, or after it was lost.
             if (output == Output::SoundDevice && playerOf(command.device)) openDriver();
             std::lock_guard lock(synthMutex);
-            if (auto* player = playerOf(command.device)) fluid->fluid_player_play(player);
+            if (auto* player = playerOf(command.device)) {
+                pinInstruments(command.device);
+                fluid->fluid_player_play(player);
+            }
             return;
         }
         case StopPiece: {
@@ -567,7 +584,7 @@ struct MidiEngine::State {
                 planClosing();
             }
         }
-        if (fluid) closeDriver();
+        closeDriver();
         {
             // Once the engine has stopped waiting, the program is ending: nothing more runs in FluidSynth's code
             // (its memory goes with the process), so nothing here races with the program's exit. Otherwise the
@@ -682,21 +699,28 @@ void FluidMidiDevice::stop() { engine_->post(id_, StopPiece); }
 
 int FluidMidiDevice::position() const { return engine_->position(id_); }
 
-std::filesystem::path chooseSoundFont(const char* overridePath, const std::filesystem::path& sf2Dir) {
+std::filesystem::path chooseSoundFont(const char* overridePath, const std::filesystem::path& fluidDefault,
+                                      const std::vector<std::filesystem::path>& folders) {
     if (overridePath && *overridePath) return overridePath;
     std::error_code ec;
-    for (const char* name : {"default-GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
-        const auto candidate = sf2Dir / name;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    std::vector<std::filesystem::path> others;
-    for (std::filesystem::directory_iterator it(sf2Dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".sf2" && std::filesystem::is_regular_file(it->path(), ec)) {
-            others.push_back(it->path());
+    if (!fluidDefault.empty() && std::filesystem::is_regular_file(fluidDefault, ec)) return fluidDefault;
+    for (const char* name : {"default-GM.sf2", "default-GM.sf3", "FluidR3_GM.sf2", "TimGM6mb.sf2",
+                             "MuseScore_General.sf3"}) {
+        for (const auto& folder : folders) {
+            if (std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
         }
     }
-    if (others.empty()) return {};
-    return *std::min_element(others.begin(), others.end());
+    for (const auto& folder : folders) {
+        std::vector<std::filesystem::path> others;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto extension = it->path().extension();
+            if ((extension == ".sf2" || extension == ".sf3") && std::filesystem::is_regular_file(it->path(), ec)) {
+                others.push_back(it->path());
+            }
+        }
+        if (!others.empty()) return *std::min_element(others.begin(), others.end());
+    }
+    return {};
 }
 
 }  // namespace valdoria::sound

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/midi_device.h"
 
@@ -32,11 +33,11 @@ private:
 
 // The synthesizer and its worker thread. The worker is started by the first command; once a sound output answers
 // (a PulseAudio or PipeWire server, else an ALSA device) it loads FluidSynth, opens the output and loads the
-// SoundFont, and then carries out the queued commands in order. Before that nothing is loaded: the commands are
-// remembered, and music that waits looks for an output again every few seconds and at each piece's start. While no
-// piece plays, the sound output is closed after the notes' release; an output that fails (its server gone) is
-// closed and opened again the same way. Nothing here ever blocks the caller on the synthesizer, and every failure
-// ends in silence.
+// SoundFont, and then carries out the queued commands in order. Before that only the sound server's client library
+// is loaded, to ask for a server: the commands are remembered, and music that waits looks for an output again
+// every few seconds and at each piece's start. While no piece plays, the sound output is closed after the notes'
+// release; an output that fails (its server gone) is closed and opened again the same way. Nothing here ever
+// blocks the caller on the synthesizer, and every failure ends in silence.
 class MidiEngine : public std::enable_shared_from_this<MidiEngine> {
 public:
     static std::shared_ptr<MidiEngine> create(Output output);
@@ -71,8 +72,11 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// The SoundFont to load: the override when one is given (even if it does not exist), else default-GM.sf2,
-// FluidR3_GM.sf2, TimGM6mb.sf2 and then any other *.sf2 in sf2Dir. Empty when there is none.
-std::filesystem::path chooseSoundFont(const char* overridePath, const std::filesystem::path& sf2Dir);
+// The SoundFont to load, as FluidSynth would find one: the override when one is given (even if it does not exist),
+// else FluidSynth's own default when that file is there, else the first of default-GM.sf2, default-GM.sf3,
+// FluidR3_GM.sf2, TimGM6mb.sf2 and MuseScore_General.sf3 found in the folders, else the first other *.sf2 or *.sf3
+// by name, folder by folder. Empty when there is none.
+std::filesystem::path chooseSoundFont(const char* overridePath, const std::filesystem::path& fluidDefault,
+                                      const std::vector<std::filesystem::path>& folders);
 
 }  // namespace valdoria::sound

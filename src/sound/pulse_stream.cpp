@@ -12,34 +12,32 @@ namespace valdoria::sound {
 
 namespace {
 
-// The simple client library, looked up at run time as FluidSynth is: a program that never finds a server never
-// loads it.
+// The simple client library, looked up at run time as FluidSynth is, when a stream is first asked for. It stays
+// loaded: the library keeps per-thread data of its own that must not outlive its code.
 struct PulseSimple {
     decltype(&::pa_simple_new) simpleNew = nullptr;
     decltype(&::pa_simple_write) simpleWrite = nullptr;
     decltype(&::pa_simple_free) simpleFree = nullptr;
-    void* library = nullptr;
 
-    ~PulseSimple() {
-        if (library) ::dlclose(library);
-    }
-
-    static std::unique_ptr<PulseSimple> load() {
-        auto pulse = std::make_unique<PulseSimple>();
-        pulse->library = ::dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!pulse->library) return nullptr;
-        pulse->simpleNew = reinterpret_cast<decltype(simpleNew)>(::dlsym(pulse->library, "pa_simple_new"));
-        pulse->simpleWrite = reinterpret_cast<decltype(simpleWrite)>(::dlsym(pulse->library, "pa_simple_write"));
-        pulse->simpleFree = reinterpret_cast<decltype(simpleFree)>(::dlsym(pulse->library, "pa_simple_free"));
-        if (!pulse->simpleNew || !pulse->simpleWrite || !pulse->simpleFree) return nullptr;
-        return pulse;
+    static const PulseSimple* load() {
+        static const std::unique_ptr<PulseSimple> loaded = [] {
+            void* library = ::dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!library) return std::unique_ptr<PulseSimple>();
+            auto pulse = std::make_unique<PulseSimple>();
+            pulse->simpleNew = reinterpret_cast<decltype(simpleNew)>(::dlsym(library, "pa_simple_new"));
+            pulse->simpleWrite = reinterpret_cast<decltype(simpleWrite)>(::dlsym(library, "pa_simple_write"));
+            pulse->simpleFree = reinterpret_cast<decltype(simpleFree)>(::dlsym(library, "pa_simple_free"));
+            if (!pulse->simpleNew || !pulse->simpleWrite || !pulse->simpleFree) return std::unique_ptr<PulseSimple>();
+            return pulse;
+        }();
+        return loaded.get();
     }
 };
 
 }  // namespace
 
 struct PulseStream::Impl {
-    std::unique_ptr<PulseSimple> pulse;
+    const PulseSimple* pulse = nullptr;
     pa_simple* stream = nullptr;
     std::atomic<bool> running{true};
     std::thread thread;
@@ -65,7 +63,8 @@ std::unique_ptr<PulseStream> PulseStream::open(int rate, int periodFrames, int p
     const pa_buffer_attr buffer{static_cast<uint32_t>(-1), periodBytes * static_cast<uint32_t>(periods),
                                 static_cast<uint32_t>(-1), periodBytes, static_cast<uint32_t>(-1)};
     int error = 0;
-    // Server and device: the defaults (PULSE_SERVER, the session's server, its default sink).
+    // Server and device: wherever the client library looks by itself (PULSE_SERVER, PULSE_RUNTIME_PATH, its
+    // client.conf, the session's server), and the server's default sink.
     impl->stream = impl->pulse->simpleNew(nullptr, "Valdoria", PA_STREAM_PLAYBACK, nullptr, "Music", &spec, nullptr,
                                           &buffer, &error);
     if (!impl->stream) return nullptr;

@@ -13,8 +13,8 @@ public:
     using Render = std::function<void(int frames, float* samples)>;
 
     // A stereo stream of 32-bit float samples at `rate`, asking for `periodFrames` at a time with `periods` of them
-    // buffered; null when the client library is missing or no server takes the stream. The stream's thread calls
-    // `render` until the stream goes, or until the server does (a failed write ends the thread).
+    // buffered; null when the client library is missing or finds no server that takes the stream. The stream's
+    // thread calls `render` until the stream goes, or until the server does (a failed write ends the thread).
     static std::unique_ptr<PulseStream> open(int rate, int periodFrames, int periods, Render render);
     ~PulseStream();
     PulseStream(const PulseStream&) = delete;

@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"badScaleAmongQtOptions", {"-platform", "xcb", "--scale", "x"}, A::Error, 0, "not 'x'", true},
         ArgumentsCase{"missingScaleAmongQtOptions", {"-reverse", "--scale"}, A::Error, 0, "Missing value after '--scale'", true},
         ArgumentsCase{"versionAmongQtOptions", {"-platform", "xcb", "-v"}, A::Version, 0, "valdoria ", true},
+        ArgumentsCase{"qtOptionWithTwoDashes", {"--platform", "xcb"}, A::Play, 0, "", true},
+        // An option that is neither the game's nor Qt's is an error before any window system is needed.
+        ArgumentsCase{"unknownBeforeQApplication", {"--bogus"}, A::Error, 0, "Unknown option 'bogus'", true},
+        ArgumentsCase{"unknownAmongQtOptions", {"-platform", "xcb", "-bogus"}, A::Error, 0, "Unknown option 'bogus'", true},
         ArgumentsCase{"qtOptionsLeftAfterQApplication", {"-platform", "xcb"}, A::Error, 0, "Unknown option 'platform'"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,7 +8,10 @@
 #     music returns by itself.
 #  5. In a battle, Sound > Off stops the music (the stream goes once the notes have rung out) and Sound > On
 #     starts it again; File > Exit while it plays ends the program promptly and cleanly.
-#  6. With no sound server and no sound card, FluidSynth is never loaded (the process's memory map).
+#  6. The server found through PULSE_RUNTIME_PATH alone, without PULSE_SERVER, as the client library finds it.
+#  7. A system with only an SF3 SoundFont (MuseScore's General, as musescore-general-soundfont installs it): the
+#     other SoundFonts are hidden from the game in a mount namespace of its own (root only).
+#  8. With no sound server and no sound card, FluidSynth is never loaded (the process's memory map).
 # The time from the game's windows going off the screen to the process's end is printed, and from the click or
 # key that ends the game (xdotool's own start-up included); the first must stay under a second (the aim is
 # 200 ms; a loaded machine gets room). Exits 77 (skipped) when Xvfb, xdotool, xev or PulseAudio are missing.
@@ -157,12 +160,46 @@ check "the sink carries the battle music" sink_sounds_within
 menu alt+s Left Up
 end_game "File > Exit during the battle music" xdotool key Return
 
+# --- The server reached through PULSE_RUNTIME_PATH: the client library finds its socket there by itself
+start_game -u PULSE_SERVER
+check "the music reaches the server found through PULSE_RUNTIME_PATH" wait_streams 1 10
+check "the sink carries the music from PULSE_RUNTIME_PATH's server" sink_sounds_within
+end_game "Quit with the server of PULSE_RUNTIME_PATH" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
+
+# --- Only MuseScore's SF3 SoundFont: the sf2 folder empty, the sf3 folder as the package and its alternatives leave it
+sf3=/usr/share/sounds/sf3/MuseScore_General_Full.sf3
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || [ ! -f "$sf3" ] || [ ! -d /usr/share/sounds/sf2 ]; then
+    echo "skipped: the SF3-only system needs root, unshare and musescore-general-soundfont"
+else
+    mkdir -p "$work/sf2" "$work/sf3"
+    ln -s MuseScore_General_Full.sf3 "$work/sf3/default-GM.sf3"
+    ln -s MuseScore_General_Full.sf3 "$work/sf3/MuseScore_General.sf3"
+    : >"$work/sf3/MuseScore_General_Full.sf3"
+    # Run in a mount namespace of its own: the game sees these two folders instead of the system's.
+    printf '%s\n' '#!/bin/sh' \
+        '[ "$1" = --inside ] || exec unshare --mount --propagation private "$0" --inside "$@"' 'shift' \
+        "mount --bind '$sf3' '$work/sf3/MuseScore_General_Full.sf3' &&" \
+        "    mount --rbind '$work/sf3' /usr/share/sounds/sf3 && mount --bind '$work/sf2' /usr/share/sounds/sf2 || exit 1" \
+        "exec '$game' \"\$@\"" >"$work/only-sf3"
+    chmod +x "$work/only-sf3"
+    game="$work/only-sf3" start_game
+    check "with only an SF3 SoundFont the music reaches the server" wait_streams 1 10
+    check "with only an SF3 SoundFont the sink carries the music" sink_sounds_within
+    # What the game's own mount namespace shows it: no SF2 SoundFont, only MuseScore's SF3 one.
+    check "the game sees no SF2 SoundFont" test -z "$(ls -A "/proc/$pid/root/usr/share/sounds/sf2")"
+    check "the game sees only the SF3 SoundFont" test "$(ls "/proc/$pid/root/usr/share/sounds/sf3" | tr '\n' ' ')" = \
+        "MuseScore_General.sf3 MuseScore_General_Full.sf3 default-GM.sf3 "
+    end_game "Quit with only an SF3 SoundFont" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1
+fi
+
 # --- No sound server and no sound card: FluidSynth stays out of the process
 if ls /dev/snd/pcmC*D*p >/dev/null 2>&1; then
     echo "skipped: this machine has a sound card, so FluidSynth may load without a server"
 else
     mkdir -m 700 "$work/xdg-empty"
-    start_game -u PULSE_SERVER XDG_RUNTIME_DIR="$work/xdg-empty"
+    # Not run as root, the client library would start a sound server of the user's own (autospawn): not here.
+    echo "autospawn = no" >"$work/client.conf"
+    start_game -u PULSE_SERVER -u PULSE_RUNTIME_PATH XDG_RUNTIME_DIR="$work/xdg-empty" PULSE_CLIENTCONFIG="$work/client.conf"
     sleep 4  # the music has asked for its output, and looked again
     check "with no sound output FluidSynth is not loaded" sh -c "! grep -q libfluidsynth /proc/$pid/maps"
     end_game "Quit with no sound output" xdotool mousemove $((titleX + 232)) $((titleY + 318)) click 1

@@ -44,5 +44,22 @@ check 2 err "^valdoria: unexpected argument 'extra'$" -- env QT_QPA_PLATFORM=off
 check 0 out '^Usage: valdoria-console \[--desktop \[--fullscreen\]\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
 check 0 out '^valdoria-console [0-9]+\.[0-9]+$' -- "$console" --version
 
+check 2 err "^valdoria: Unknown option 'bogus'\.$" -- "$game" --bogus
+check 0 out 'VALDORIA_SOUNDFONT' -- "$game" --help
+check 0 out 'MIT licence' -- "$game" --version
+check 0 out 'MIT licence' -- "$console" --version
+
+# Help and version that cannot be written (a full disk) fail with a word on stderr, instead of exiting 0 silently.
+for program in "$game" "$console"; do
+    for option in --help --version; do
+        err="$(env -u DISPLAY "$program" "$option" 2>&1 >/dev/full)"; got=$?
+        if [ "$got" -eq 0 ] || ! grep -q "cannot write to standard output" <<<"$err"; then
+            echo "FAIL: $program $option >/dev/full -> status $got, stderr: $err"; failures=$((failures + 1))
+        fi
+    done
+    wide="$("$program" --help | awk 'length > 79')"
+    [ -z "$wide" ] || { echo "FAIL: $program --help has lines wider than 79 columns:"; echo "$wide"; failures=$((failures + 1)); }
+done
+
 [ $failures -eq 0 ] && echo "all command lines answered as expected"
 exit $((failures > 0))

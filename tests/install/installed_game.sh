@@ -17,13 +17,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install 
 
 expected="bin/valdoria
 bin/valdoria-console
-share/applications/valdoria.desktop
+share/applications/org.example.valdoria.valdoria.desktop
 share/doc/valdoria/copyright"
 for size in 16 32 48 64 128 256; do expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/valdoria.png"; done
 expected+="
 share/man/man6/valdoria-console.6.gz
 share/man/man6/valdoria.6.gz
-share/metainfo/example.valdoria.Valdoria.metainfo.xml
+share/metainfo/org.example.valdoria.valdoria.metainfo.xml
 share/valdoria/Battle.mid
 share/valdoria/VAVAZOVO.MID"
 installed="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "sound/fluid_midi.h"
+#include "sound/pulse_stream.h"
 #include "sound_fixture.h"
 
 namespace valdoria::sound {
@@ -234,9 +235,26 @@ TEST(SoundDevice, EndingRightAfterTheFirstCommandDoesNotHang) {
     std::filesystem::remove_all(dir);
 }
 
+// A PULSE_SERVER the sound server's client library cannot use: no stream, no crash, and an answer within moments
+// (an address that drops every packet would keep the library trying until its own connection timeout).
+TEST(SoundDevice, ABadPulseServerIsNoStream) {
+    for (const char* server : {"unix:", "unix:/nowhere/native", "tcp:192.0.2.1:9", "{no-such-machine}unix:/x",
+                               "tcp:[::1"}) {
+        SCOPED_TRACE(server);
+        ScopedEnv named("PULSE_SERVER", server);
+        const auto start = Clock::now();
+        auto stream = PulseStream::open(44100, 1024, 4, [](int frames, float* samples) {
+            std::fill(samples, samples + 2 * frames, 0.0f);
+        });
+        EXPECT_EQ(stream, nullptr);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+    }
+}
+
 struct SoundFontCase {
     const char* name;
-    std::vector<const char*> present;
+    std::vector<const char*> present;  // "sf2/..." and "sf3/...", the two folders looked in
+    const char* fluidDefault;          // FluidSynth's own default, under the same folder; null for none
     const char* overridePath;
     const char* chosen;  // empty when there is none
 };
@@ -245,14 +263,18 @@ void PrintTo(const SoundFontCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundFontChoice : public ::testing::TestWithParam<SoundFontCase> {};
 
-TEST_P(SoundFontChoice, PicksTheBestGeneralMidiFont) {
-    const auto dir = scratchDir(std::string("sf2-") + GetParam().name);
-    for (const char* file : GetParam().present) writeBytes(dir / file, {1});
-    const auto chosen = chooseSoundFont(GetParam().overridePath, dir);
-    const std::string expected = GetParam().chosen;
+TEST_P(SoundFontChoice, PicksTheSoundFontFluidSynthWould) {
+    const auto& param = GetParam();
+    const auto dir = scratchDir(std::string("soundfonts-") + param.name);
+    std::filesystem::create_directories(dir / "sf2");
+    std::filesystem::create_directories(dir / "sf3");
+    for (const char* file : param.present) writeBytes(dir / file, {1});
+    const auto chosen = chooseSoundFont(param.overridePath, param.fluidDefault ? dir / param.fluidDefault : "",
+                                        {dir / "sf2", dir / "sf3"});
+    const std::string expected = param.chosen;
     if (expected.empty()) {
         EXPECT_TRUE(chosen.empty());
-    } else if (GetParam().overridePath && expected == GetParam().overridePath) {
+    } else if (param.overridePath && expected == param.overridePath) {
         EXPECT_EQ(chosen, expected);
     } else {
         EXPECT_EQ(chosen, dir / expected);
@@ -263,13 +285,29 @@ TEST_P(SoundFontChoice, PicksTheBestGeneralMidiFont) {
 INSTANTIATE_TEST_SUITE_P(
     Music, SoundFontChoice,
     ::testing::Values(
-        SoundFontCase{"DefaultFirst", {"TimGM6mb.sf2", "FluidR3_GM.sf2", "default-GM.sf2"}, nullptr, "default-GM.sf2"},
-        SoundFontCase{"FluidBeforeTim", {"TimGM6mb.sf2", "FluidR3_GM.sf2"}, nullptr, "FluidR3_GM.sf2"},
-        SoundFontCase{"TimBeforeOthers", {"Another.sf2", "TimGM6mb.sf2"}, nullptr, "TimGM6mb.sf2"},
-        SoundFontCase{"AnyOtherInNameOrder", {"Zither.sf2", "Bells.sf2", "notes.txt"}, nullptr, "Bells.sf2"},
-        SoundFontCase{"NoneAtAll", {"notes.txt"}, nullptr, ""},
-        SoundFontCase{"EmptyOverrideIsUnset", {"TimGM6mb.sf2"}, "", "TimGM6mb.sf2"},
-        SoundFontCase{"OverrideWinsEvenIfMissing", {"default-GM.sf2"}, "/nowhere/x.sf2", "/nowhere/x.sf2"}),
+        SoundFontCase{"DefaultFirst", {"sf2/TimGM6mb.sf2", "sf2/FluidR3_GM.sf2", "sf2/default-GM.sf2"}, nullptr,
+                      nullptr, "sf2/default-GM.sf2"},
+        SoundFontCase{"FluidBeforeTim", {"sf2/TimGM6mb.sf2", "sf2/FluidR3_GM.sf2"}, nullptr, nullptr,
+                      "sf2/FluidR3_GM.sf2"},
+        SoundFontCase{"TimBeforeOthers", {"sf2/Another.sf2", "sf2/TimGM6mb.sf2"}, nullptr, nullptr,
+                      "sf2/TimGM6mb.sf2"},
+        SoundFontCase{"AnyOtherInNameOrder", {"sf2/Zither.sf2", "sf2/Bells.sf2", "sf2/notes.txt"}, nullptr, nullptr,
+                      "sf2/Bells.sf2"},
+        SoundFontCase{"NoneAtAll", {"sf2/notes.txt", "sf3/notes.sf"}, nullptr, nullptr, ""},
+        SoundFontCase{"EmptyOverrideIsUnset", {"sf2/TimGM6mb.sf2"}, nullptr, "", "sf2/TimGM6mb.sf2"},
+        SoundFontCase{"OverrideWinsEvenIfMissing", {"sf2/default-GM.sf2"}, "sf3/default-GM.sf3", "/nowhere/x.sf2",
+                      "/nowhere/x.sf2"},
+        // FluidSynth's own default goes before the folders' usual names, when it is there.
+        SoundFontCase{"FluidDefaultFirst", {"sf2/default-GM.sf2", "sf3/default-GM.sf3"}, "sf3/default-GM.sf3",
+                      nullptr, "sf3/default-GM.sf3"},
+        SoundFontCase{"MissingFluidDefaultPasses", {"sf2/TimGM6mb.sf2"}, "sf3/default-GM.sf3", nullptr,
+                      "sf2/TimGM6mb.sf2"},
+        // A system with only an SF3 SoundFont (compressed samples) installed.
+        SoundFontCase{"OnlySf3", {"sf3/MuseScore_General_Full.sf3"}, "sf3/default-GM.sf3", nullptr,
+                      "sf3/MuseScore_General_Full.sf3"},
+        SoundFontCase{"Sf3DefaultBeforeTim", {"sf2/TimGM6mb.sf2", "sf3/default-GM.sf3"}, nullptr, nullptr,
+                      "sf3/default-GM.sf3"},
+        SoundFontCase{"Sf2FolderFirstForOthers", {"sf3/A.sf3", "sf2/B.sf2"}, nullptr, nullptr, "sf2/B.sf2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

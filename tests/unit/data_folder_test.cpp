@@ -53,13 +53,15 @@ TEST(DataFolder, GameDataFolderLooksAtTheRealFileSystem) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("valdoria-data-folder-" + std::to_string(::getpid()));
     fs::remove_all(root);
+    // The build's own layout: share/valdoria beside bin, or share/games/valdoria beside games as Debian has it.
+    const fs::path installed = (root / "installed/bin" / valdoria::rt::installedDataFolder()).lexically_normal();
     fs::create_directories(root / "installed/bin");
-    fs::create_directories(root / "installed/share/valdoria");
+    fs::create_directories(installed);
     fs::create_directories(root / "file/bin");
-    fs::create_directories(root / "file/share");
-    std::ofstream(root / "file/share/valdoria") << "not a folder";
+    fs::create_directories((root / "file/bin" / valdoria::rt::installedDataFolder()).lexically_normal().parent_path());
+    std::ofstream((root / "file/bin" / valdoria::rt::installedDataFolder()).lexically_normal()) << "not a folder";
 
-    EXPECT_EQ(valdoria::rt::gameDataFolder((root / "installed/bin").string()), (root / "installed/share/valdoria").string());
+    EXPECT_EQ(valdoria::rt::gameDataFolder((root / "installed/bin").string()), installed.string());
     EXPECT_EQ(valdoria::rt::gameDataFolder((root / "file/bin").string()), (root / "file/bin").string());
     fs::remove_all(root);
 }

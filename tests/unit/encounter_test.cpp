@@ -2,6 +2,7 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "battle/mod_monsters.h"
 #include "board/monster_slot.h"
@@ -135,6 +136,37 @@ TEST_F(EncounterTest, LowestAndHighestDrawsGiveTheEndsOfEveryRange) {
     EXPECT_EQ(game.encounterGroup, 1);
     roll({0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_EQ(game.encounterGroup, 2);
+}
+
+// The largest draw below 1 gives each kind its greatest life, and never one more: 34 for the wolf, 109 for the
+// tusked beast, 54 for the soldier in both of its slots.
+TEST_F(EncounterTest, TheLargestDrawGivesEveryKindItsGreatestLifeInEverySlot) {
+    const float top = 0.99999994f;
+    struct Case {
+        float group;
+        std::array<const char*, 4> life;
+    };
+    for (const Case& c : {Case{0.0f, {"34", "34", "54", "54"}}, Case{top, {"109", "109", "54", "54"}}}) {
+        roll({c.group, top, top, top, top, 0.0f, 0.0f});
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(slot(i).life, c.life[static_cast<size_t>(i)]) << "slot " << i + 1;
+        roll({c.group, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        const char* least = c.group == 0.0f ? "25" : "90";
+        EXPECT_EQ(slot(0).life, least);
+        EXPECT_EQ(slot(1).life, least);
+        EXPECT_EQ(slot(2).life, "35");
+        EXPECT_EQ(slot(3).life, "35");
+    }
+}
+
+// The reseed comes before the seven draws, which come in their order: group, four lives, experience, gold.
+TEST_F(EncounterTest, TheRollReseedsFirstThenDrawsSeven) {
+    std::vector<rt::Draw> journal;
+    game.rt.rng().record(&journal);
+    roll({0.25f, 0.0f, 0.5f, 0.25f, 0.75f, 0.125f, 0.875f});
+    game.rt.rng().record(nullptr);
+    std::vector<rt::Draw> expected{{true, 0}};
+    for (float v : {0.25f, 0.0f, 0.5f, 0.25f, 0.75f, 0.125f, 0.875f}) expected.push_back({false, v});
+    EXPECT_EQ(journal, expected);
 }
 
 TEST_F(EncounterTest, EveryRollResetsTheEncounterCountersAndRestartsTheMonsterClocks) {

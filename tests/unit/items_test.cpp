@@ -244,6 +244,18 @@ TEST_F(ItemsTest, TheRewardReseedsTheGeneratorFirst) {
     EXPECT_NE(after, without);
 }
 
+// The reseed comes first and the item's roll right after it: a reseed after the roll would leave the item to the
+// draws before it.
+TEST_F(ItemsTest, TheRewardReseedsBeforeItsRollAndDrawsOnce) {
+    std::vector<rt::Draw> journal;
+    game.rt.rng().record(&journal);
+    queue({0.5f});
+    game.frmBattleWin.load();
+    game.rt.rng().record(nullptr);
+    EXPECT_EQ(journal, (std::vector<rt::Draw>{{true, 0}, {false, 0.5f}}));
+    EXPECT_EQ(game.frmBattleWin.lblitem.caption(), "Recived a Mindsalt");
+}
+
 TEST_F(ItemsTest, TheVictoryWindowsLoadAddsTheItemWon) {
     holdBag({"Mendrel"});
     queue({0.5f});

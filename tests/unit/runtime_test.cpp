@@ -294,6 +294,21 @@ TEST_F(RuntimeTest, AnImageTakesThePictureSizeAndKeepsItsCorner) {
     EXPECT_EQ(img.height(), 720);
 }
 
+// The journal a tool keeps of the generator: every value, queued or its own, and every reseed, in order.
+TEST(RandomJournal, RecordsEveryDrawAndReseedInOrderUntilSwitchedOff) {
+    valdoria::rt::Random rng(3);
+    std::vector<valdoria::rt::Draw> journal;
+    rng.record(&journal);
+    rng.queue(0.25f);
+    float queued = rng.next();
+    rng.reseed(1234);
+    float own = rng.next();
+    rng.record(nullptr);
+    rng.next();
+    EXPECT_EQ(queued, 0.25f);
+    EXPECT_EQ(journal, (std::vector<valdoria::rt::Draw>{{false, 0.25f}, {true, 0}, {false, own}}));
+}
+
 TEST_F(RuntimeTest, AMessageBoxIsAnsweredFromTheQueueAndNoWhenNoneIsQueued) {
     host.queueAnswer(MsgResult::Yes);
     EXPECT_EQ(rt.msgBox({.text = "Again?", .title = "T", .buttons = MsgButtons::YesNo}), MsgResult::Yes);

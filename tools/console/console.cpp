@@ -57,7 +57,7 @@ std::optional<std::string> neverClickable(rt::ControlKind kind) {
 }  // namespace
 
 struct Console::Target {
-    enum Kind { Program, MsgBox, Window, Control } kind = Window;
+    enum Kind { Program, MsgBox, Random, Window, Control } kind = Window;
     rt::Form* form = nullptr;
     rt::Control* control = nullptr;
     std::string property;
@@ -89,6 +89,7 @@ Console::Console(std::ostream& out, std::string executableFolder, ConsoleMode mo
         error("message box \"" + request.text + "\" asked with no answer queued");
     };
     headless_.onUnanswered = unanswered;
+    game_.rt.rng().record(&draws_);
 #ifdef VALDORIA_HAVE_RENDER
     if (desktop_) {
         desktop_->onUnanswered = unanswered;
@@ -165,6 +166,7 @@ bool Console::runLine(int lineNumber, std::string_view raw) {
     }
 
     if (command == "quit") return false;
+    if (command != "get" && command != "expect") draws_.clear();  // the draws since the last line that acts
     if (command == "start") cmdStart();
     else if (command == "seed") {
         auto n = parseSeed(trim(args));
@@ -198,6 +200,23 @@ bool Console::runLine(int lineNumber, std::string_view raw) {
     return true;
 }
 
+// The generator's use since the last line other than `get` and `expect`: `Draws` lists it in order (each value
+// in its shortest decimal form, a reseed as "reseed"), `Count` counts the values drawn, `Reseeds` the reseeds.
+std::optional<std::string> Console::drawsProperty(const std::string& property) const {
+    long long values = 0, reseeds = 0;
+    std::string list;
+    for (const rt::Draw& d : draws_) {
+        (d.reseed ? reseeds : values) += 1;
+        char text[32];
+        auto [end, ec] = std::to_chars(text, text + sizeof text, d.value);
+        list += (list.empty() ? "" : " ") + (d.reseed ? std::string("reseed") : std::string(text, ec == std::errc() ? end : text));
+    }
+    if (property == "Draws") return list;
+    if (property == "Count") return rt::NumText(static_cast<double>(values));
+    if (property == "Reseeds") return rt::NumText(static_cast<double>(reseeds));
+    return std::nullopt;
+}
+
 void Console::finish() {
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     out_.flush();
@@ -210,12 +229,12 @@ bool Console::resolve(std::string_view name, bool withProperty, Target& target) 
     size_t dot = name.find('.');
     std::string_view head = name.substr(0, dot);
     std::string_view rest = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    if (head == "program" || head == "msgbox") {
+    if (head == "program" || head == "msgbox" || head == "rnd") {
         if (!withProperty || rest.empty()) {
             error("no property named in " + target.name);
             return false;
         }
-        target.kind = head == "program" ? Target::Program : Target::MsgBox;
+        target.kind = head == "program" ? Target::Program : head == "msgbox" ? Target::MsgBox : Target::Random;
         target.property = std::string(rest);
         return true;
     }
@@ -271,6 +290,9 @@ std::optional<std::string> Console::read(const Target& target) {
             else if (target.property == "Title") value = game_.rt.lastMessageBox().title;
             else if (target.property == "Count") value = rt::NumText(game_.rt.messageBoxCount());
             break;
+        case Target::Random:
+            value = drawsProperty(target.property);
+            break;
         case Target::Window:
 #ifdef VALDORIA_HAVE_RENDER
             if (desktop_ && target.property == "Shown") return desktop_->shown(*target.form, nullptr);
@@ -288,7 +310,7 @@ std::optional<std::string> Console::read(const Target& target) {
             break;
     }
     if (!value && (target.property == "Shown" || target.property == "ScreenRect") && target.kind != Target::MsgBox &&
-        target.kind != Target::Program) {
+        target.kind != Target::Program && target.kind != Target::Random) {
         error(target.name + " is read in desktop mode only (valdoria-console --desktop)");
         return value;
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/headless_host.h"
 #include "windows/game.h"
@@ -38,6 +39,8 @@ public:
     void inputError(int lineNumber, const std::string& message);
     // The game being driven, for tools that watch it between commands (the soak's invariants).
     Game& game() { return game_; }
+    // Every draw and reseed of the game's generator since the last line other than `get` and `expect`.
+    const std::vector<rt::Draw>& draws() const { return draws_; }
     // What the widgets show for a window or one of its controls, as `get NAME.Shown` reads it; nothing when the
     // console runs headless.
     std::optional<std::string> shown(rt::Form& form, rt::Control* control);
@@ -52,6 +55,7 @@ private:
     bool resolve(std::string_view name, bool withProperty, Target& target);
     rt::ComboBox* resolveList(std::string_view name, Target& target);
     std::optional<std::string> read(const Target& target);
+    std::optional<std::string> drawsProperty(const std::string& property) const;
     void runEvent(const std::function<void()>& event);
     void ignored(const std::string& name, const std::string& why);
     rt::Host& host();
@@ -75,6 +79,7 @@ private:
     rt::HeadlessHost headless_;
     std::unique_ptr<DesktopDriver> desktop_;  // desktop mode only
     Game game_;
+    std::vector<rt::Draw> draws_;
     int line_ = 0;
     int passed_ = 0;
     int failed_ = 0;

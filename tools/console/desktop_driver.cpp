@@ -26,7 +26,6 @@
 #include <unistd.h>
 
 #include "runtime/convert.h"
-#include "runtime/planted_fault.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/gamepads.h"
@@ -407,7 +406,6 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
     // The pointer comes over the entry from its left end, as a player's hand does: a list whose popup opens over
     // the list itself takes no click until the pointer has moved on from where the list was opened.
     QTest::mouseMove(handle, from);
-    if (VALDORIA_PLANTED("dropped-pick")) return std::nullopt;
     if (impl_->host.paused()) return pausedClick(popup, at);
     clickAt(popup, at);
     impl_->settle();

@@ -23,21 +23,30 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: valdoria-console [--desktop [--fullscreen]] [--screen WxH] [FILE]\n"
-    "Runs Valdoria without a screen on a virtual clock, driven by commands read from FILE or, without FILE,\n"
-    "from standard input (start, click NAME, pick NAME INDEX, set NAME.PROP VALUE, get NAME.PROP,\n"
-    "expect NAME.PROP VALUE, advance MS, tick NAME [N], render FORM FILE, quit, ...). It ends with the line\n"
-    "\"N passed, M failed\"; the exit status is 0 when nothing failed, 1 otherwise, 2 for a file it cannot read\n"
-    "or an answer it cannot write.\n"
+    "Runs Valdoria without a screen on a virtual clock, driven by commands read\n"
+    "from FILE or, without FILE, from standard input (start, click NAME,\n"
+    "pick NAME INDEX, set NAME.PROP VALUE, get NAME.PROP, expect NAME.PROP VALUE,\n"
+    "advance MS, tick NAME [N], render FORM FILE, quit, ...). It ends with the line\n"
+    "\"N passed, M failed\"; the exit status is 0 when nothing failed, 1 otherwise,\n"
+    "2 for a file it cannot read or an answer it cannot write.\n"
     "\n"
     "Options:\n"
-    "  --desktop      deliver the same commands through the desktop host's real widgets, on Qt's offscreen\n"
-    "                 platform and the same virtual clock\n"
-    "  --fullscreen   with --desktop: the game as it plays in full screen, its windows inside one surface\n"
-    "  --screen WxH   the offscreen screen's size in pixels for --desktop (default 1280x1024)\n"
+    "  --desktop      deliver the same commands through the desktop host's real\n"
+    "                 widgets, on Qt's offscreen platform and the same virtual clock\n"
+    "  --fullscreen   with --desktop: the game as it plays in full screen, its\n"
+    "                 windows inside one surface\n"
+    "  --screen WxH   the offscreen screen's size in pixels for --desktop\n"
+    "                 (default 1280x1024)\n"
     "  -h, --help     show this help and quit\n"
     "  -v, --version  show the version and quit\n"
     "\n"
     "See valdoria-console(6) for the commands and how their results print.\n";
+
+constexpr const char* kLicence =
+    "Copyright 2026 the Valdoria developers. The program is under the MIT licence,\n"
+    "its pictures and music under Creative Commons Attribution 4.0, and the\n"
+    "Liberation Sans fonts inside it under the GNU GPL version 2 with the font\n"
+    "exception.\n";
 
 constexpr const char* kUsage = "usage: valdoria-console [--desktop [--fullscreen]] [--screen WxH] [FILE]\n";
 
@@ -88,12 +97,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kHelp;
-            return 0;
+            std::cout << kHelp << std::flush;
+            return std::cout ? 0 : outputLost(errno);
         }
         if (arg == "--version" || arg == "-v") {
-            std::cout << "valdoria-console " << VALDORIA_VERSION << '\n';
-            return 0;
+            std::cout << "valdoria-console " << VALDORIA_VERSION << '\n' << kLicence << std::flush;
+            return std::cout ? 0 : outputLost(errno);
         }
         if (arg == "--desktop") {
             mode.desktop = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/data_folder.h"
 #include "soak.h"
 
 namespace {
@@ -44,14 +45,15 @@ int main(int argc, char** argv) {
     double hours = 24, seeds = 1, first = 1;
     std::string out = ".";
     bool keepGoing = false;
-    valdoria::console::ConsoleMode mode;
+    valdoria::soak::PlayMode mode;
+    mode.dataFolder = valdoria::rt::gameDataFolder(valdoria::rt::runningExecutableFolder(argv[0]));
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--keep-going") {
             keepGoing = true;
         } else if (arg == "--desktop" && valdoria::console::Console::canShowDesktop()) {
-            mode.desktop = true;
+            mode.console.desktop = true;
         } else if (arg == "--hours" && hasValue && parse(argv[i + 1], 0, 24 * 365, hours)) {
             ++i;
         } else if (arg == "--seeds" && hasValue && parse(argv[i + 1], 1, 1e6, seeds) && seeds == static_cast<int>(seeds)) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "battle/item_catalogue.h"
+#include "rolls.h"
 #include "runtime/convert.h"
 
 namespace valdoria::soak {
@@ -41,64 +43,32 @@ const std::array<std::string, 4> kMonGaugeCell{"lblmonAttack1", "lblmonAttack2",
 const std::array<std::string, 4> kMonDamage{"lblmon1dam", "lblmon2dam", "lblmon3dam", "lblmon4dam"};
 const std::array<std::string, 4> kMonTimer{"timMon1", "timMon2", "timMon3", "timMon4"};
 const std::array<std::string, 4> kMonImage{"imgmon1", "imgmon2", "imgmon3", "imgmon4"};
+const std::array<std::string, 4> kMonNameLine{"lblmonName", "lblmon2name", "lblmon3name", "lblmon4name"};
 
 struct Range {
     long long lo, hi;
     bool has(long long v) const { return v >= lo && v <= hi; }
     std::string text() const { return std::to_string(lo) + " to " + std::to_string(hi); }
 };
-constexpr std::array<Range, 2> kFight{{{55, 64}, {35, 39}}};
-constexpr Range kExpReward{146, 201};
-constexpr Range kGoldReward{104, 403};
+constexpr std::array<DamageRow, 2> kFight{{{10, 55}, {5, 35}}};
 
-// A monster kind, known by the name the encounter gives it.
-struct Kind {
-    const char* name;
-    const char* attackCase;
-    Range life;
-    int bolt, fire, ice;  // the spreads of the party's spells on it
-};
-constexpr std::array<Kind, 3> kKinds{{
-    {"Grisko", "1", {25, 34}, 50, 50, 50},
-    {"Halberk", "2", {35, 54}, 50, 50, 50},
-    {"Tuskodon", "3", {90, 109}, 50, 75, 25},
-}};
-
-const Kind* kindOf(const std::string& name) {
-    for (const Kind& k : kKinds) {
-        if (name == k.name) return &k;
+// Draws that do not take the shape the rules give: too many or too few reseeds or values. The `expect` counts the
+// generator's use since the event's line began.
+Violation drawsBroken(const SoakEvent& e, const std::string& what, long long reseeds, long long values) {
+    long long haveReseeds = 0, haveValues = 0;
+    std::string list;
+    for (const rt::Draw& d : e.draws) {
+        (d.reseed ? haveReseeds : haveValues) += 1;
+        list += (list.empty() ? "" : " ") + (d.reseed ? std::string("reseed") : std::to_string(d.value));
     }
-    return nullptr;
-}
-
-// The two attacks of the monster in a slot (0 to 3), by the slot's attack case.
-std::vector<Range> monsterAttacks(int slot, const std::string& attackCase) {
-    if (slot == 0 && attackCase == "1") return {{1, 6}, {5, 9}};
-    if (slot == 1 && attackCase == "1") return {{1, 8}, {5, 12}};
-    if (slot <= 1 && attackCase == "3") return {{6, 11}, {15, 19}};
-    if (slot == 2 && attackCase == "2") return {{5, 11}, {10, 14}};
-    if (slot == 3 && attackCase == "2") return {{5, 9}, {10, 14}};
-    return {};
-}
-
-bool inAny(const std::vector<Range>& ranges, long long v) {
-    return std::any_of(ranges.begin(), ranges.end(), [&](const Range& r) { return r.has(v); });
-}
-
-std::string num(long long v) { return std::to_string(v); }
-
-Violation broken(const std::string& message, const std::string& control, const std::string& expected,
-                 const std::string& property = "Caption") {
-    return Violation{message, "expect frmMain." + control + "." + property + " " + expected};
+    std::string message = what + " drew (" + list + "), where the rules take " + num(reseeds) + " reseeds and " +
+                          num(values) + " values";
+    if (haveReseeds != reseeds) return Violation{message, "expect rnd.Reseeds " + num(e.reseedsBefore + reseeds)};
+    return Violation{message, "expect rnd.Count " + num(e.valuesBefore + values)};
 }
 
 // A pick in the command window, as the line names it.
-struct Action {
-    enum Kind { None, Fight, Cast, Item } kind = None;
-    int member = 0;  // 0 the user, 1 the ally (the caster or fighter)
-    std::string entry;
-    int index = -1;
-};
+}  // namespace
 
 Action actionOf(const std::string& line, const BoardState& b) {
     static const std::string kPick = "pick frmAttack.";
@@ -117,6 +87,8 @@ Action actionOf(const std::string& line, const BoardState& b) {
     if (list == "cmbitems") return {Action::Item, 0, entry(b.bag), index};
     return {};
 }
+
+namespace {
 
 // The spread of a spell's element on the monster in a slot; 0 when the entry is no spell of the member's.
 int spreadOf(const Action& a, const BoardState& b, int slot) {
@@ -139,13 +111,16 @@ bool isSpell(const Action& a) {
     return std::find(names.begin(), names.end(), a.entry) != names.end();
 }
 
-// Whether an item acts on the board as it stands: who is targeted, and whether the ally's life reads "0".
+}  // namespace
+
 bool itemActs(const std::string& item, int target, const std::string& allyLifeText) {
     if (item == "Mendrel") return target == 0 || (target == 1 && allyLifeText != "0");
     if (item == "Mindsalt") return target == 0 || target == 1;
     if (item == "Wakeplume") return allyLifeText == "0";
     return false;
 }
+
+namespace {
 
 // The starting four, written out as the rules give them (the amounts above are too), so that a wrong table in the
 // game cannot pass as the rule; which items exist at all comes from the game's catalogue.
@@ -190,6 +165,10 @@ BoardState RuleBook::read() {
     s.yourDead = n(m.lblyourdead);
     s.allyDead = n(m.lbldead);
     s.status = m.lblstatus.caption();
+    s.placements = n(m.lbldmagecount);
+    s.placerOn = m.timdamageset.enabled();
+    s.partyTimerOn = {m.timUserAttacks.enabled(), m.timallyattacks.enabled()};
+    s.watcherOn = m.timCheck.enabled();
 
     const std::array<rt::Label*, 4> life{&m.lblmonhp, &m.lblmon2hp, &m.lblmon3hp, &m.lblmon4hp};
     const std::array<rt::Label*, 4> gauge{&m.lblmonAttack1, &m.lblmonAttack2, &m.lblmonAttack3, &m.lblmonAttack4};
@@ -197,6 +176,7 @@ BoardState RuleBook::read() {
     const std::array<rt::Label*, 4> damage{&m.lblmon1dam, &m.lblmon2dam, &m.lblmon3dam, &m.lblmon4dam};
     const std::array<rt::Label*, 4> counter{&m.lblmon1check, &m.lblmon2check, &m.lblmon3check, &m.lblmon4check};
     const std::array<rt::Label*, 4> attackCase{&m.lblmon1AC, &m.lblmon2AC, &m.lblmon3AC, &m.lblmon4AC};
+    const std::array<rt::Label*, 4> nameLine{&m.lblmonName, &m.lblmon2name, &m.lblmon3name, &m.lblmon4name};
     const std::array<rt::Image*, 4> image{&m.imgmon1, &m.imgmon2, &m.imgmon3, &m.imgmon4};
     const std::array<rt::OptionButton*, 4> option{&m.optmon1, &m.optmon2, &m.optmon3, &m.optmon4};
     const std::array<rt::Timer*, 4> timer{&m.timMon1, &m.timMon2, &m.timMon3, &m.timMon4};
@@ -207,6 +187,9 @@ BoardState RuleBook::read() {
         s.monDamage[i] = damage[i]->caption();
         s.monCounter[i] = counter[i]->caption();
         s.monCase[i] = attackCase[i]->caption();
+        s.monNameLine[i] = nameLine[i]->caption();
+        s.monPicture[i] = image[i]->picture().name;
+        s.monSize[i] = {static_cast<long long>(image[i]->width()), static_cast<long long>(image[i]->height())};
         s.monImage[i] = image[i]->visible();
         s.monLabel[i] = name[i]->visible();
         s.monOption[i] = option[i]->visible();
@@ -222,6 +205,7 @@ BoardState RuleBook::read() {
     }
     if (s.targetsSelected != 1) s.target = -1;
 
+    readLooks(s);
     if (s.attackLoaded) {
         FrmAttack& a = g.frmAttack;
         s.bag = a.cmbitems.props().items;
@@ -245,8 +229,10 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
     if (game_.rt.ended()) return std::nullopt;
     const BoardState b = std::exchange(state, read());
     const BoardState& a = state;
+    done_ = {};
     if (!a.mainLoaded) return std::nullopt;
     if (!b.mainLoaded) {
+        done_.load = true;
         // The battle window's load: the first battle's start values.
         allyBarBase_ = 0;
         for (int p = 0; p < 2; ++p) {
@@ -255,54 +241,140 @@ std::optional<Violation> RuleBook::check(BoardState& state, const SoakEvent& e) 
             if (a.gauge[p] != 0) return broken(kWho[p] + "'s gauge starts at " + num(a.gauge[p]), kGaugeCell[p], "0");
         }
         if (a.bag != kStartingItems) {
-            return Violation{"the bag starts as " + listText(a.bag), "expect frmAttack.cmbitems.ListCount 4"};
+            size_t i = 0;
+            while (i < a.bag.size() && i < kStartingItems.size() && a.bag[i] == kStartingItems[i]) ++i;
+            return Violation{"the bag starts as " + listText(a.bag),
+                             i < a.bag.size() && i < kStartingItems.size()
+                                 ? "expect frmAttack.cmbitems.List(" + num(static_cast<long long>(i)) + ") " + kStartingItems[i]
+                                 : "expect frmAttack.cmbitems.ListCount 4"};
         }
-        if (auto v = checkEncounter(a, false)) return v;
-        return checkAlways(b, a, e);
+        // The command window's load runs both Fights and both first spells, each rolling its damage; then the
+        // first encounter.
+        DrawReader in(e.draws);
+        for (int i = 0; i < 4; ++i) {
+            if (!in.value()) return drawsBroken(e, "the battle window's load", 1, 11);
+        }
+        auto rolled = rollEncounter(in);
+        if (!rolled || !in.done()) return drawsBroken(e, "the battle window's load", 1, 11);
+        if (auto v = checkEncounter(a, false, &*rolled)) return v;
+        if (auto v = checkAlways(b, a, e)) return v;
+        return checkLooks(b, a, e);
     }
     std::optional<Violation> v = e.line.empty() ? checkStep(b, a, e) : checkLine(b, a, e);
     if (!v) v = checkAlways(b, a, e);
+    if (!v) v = checkTurnsCome(b, a);
+    if (!v) v = checkLooks(b, a, e);
+    encounterRolled_ = false;
     return v;
 }
 
-std::optional<Violation> RuleBook::checkEncounter(const BoardState& a, bool newGame) {
-    const Kind* front = kindOf(a.monName[0]);
+// Every standing party member's turn comes within its gauge's time from where its gauge last stood, plus the time
+// the partner's command window has waited for the player (the partner's full gauge holds this one); every
+// standing monster strikes within its gauge's time while the user stands; the command window never waits on the
+// fallen ally while the user's gauge stands still.
+std::optional<Violation> RuleBook::checkTurnsCome(const BoardState& b, const BoardState& a) {
+    const int64_t step = a.now - b.now;
+    const std::array<bool, 2> stands{a.life[0] > 0 && a.yourDead > 0, a.life[1] > 0 && a.allyDead == 3};
+    // A battle clock stopped as a whole (a pause) holds every turn and strike alike.
+    const bool stopped = !b.partyTimerOn[0] && !b.partyTimerOn[1] && !b.watcherOn &&
+                         std::none_of(b.monTimer.begin(), b.monTimer.end(), [](bool on) { return on; });
+    const bool battle = a.mainLoaded && !encounterRolled_;
+    for (size_t p = 0; p < 2; ++p) {
+        const size_t other = 1 - p;
+        if (!battle || !stands[p] || a.gauge[p] == kFull[p] || a.gauge[p] < b.gauge[p] || a.questions != b.questions) {
+            turnSince_[p] = a.now;
+            turnHeld_[p] = 0;
+            turnBudget_[p] = (kFull[p] - a.gauge[p] + 1) * kWatcherPeriodMs + 2 * kWatcherPeriodMs;
+            continue;
+        }
+        if (b.gauge[other] == kFull[other] || stopped) {
+            turnHeld_[p] += step;
+            if (a.gauge[other] != kFull[other]) turnBudget_[p] += kWatcherPeriodMs;  // its countdown starts again
+        }
+        int64_t waited = a.now - turnSince_[p] - turnHeld_[p];
+        if (waited > turnBudget_[p]) {
+            return broken(kWho[p] + " stands but has had no turn for " + num(waited) + " ms of its own gauge's time (" +
+                              num(turnBudget_[p]) + " allowed; gauge " + num(a.gauge[p]) + ", timer " +
+                              rt::boolText(a.partyTimerOn[p]) + ")",
+                          kGaugeCell[p], num(std::min(kFull[p], a.gauge[p] + waited / kWatcherPeriodMs)));
+        }
+    }
+    if (a.attackShown && a.allyListsShown && a.allyDead == 2 && !a.partyTimerOn[0] && stands[0]) {
+        return broken("the command window waits on the fallen ally while the user's gauge stands still", "timUserAttacks",
+                      "true", "Enabled");
+    }
     for (size_t s = 0; s < 4; ++s) {
-        const Kind* kind = kindOf(a.monName[s]);
-        const std::string label = "lblmon" + num(static_cast<long long>(s) + 1) + "N";
-        bool fits = kind && (s < 2 ? (kind == front && kind != &kKinds[1]) : kind == &kKinds[1]);
-        if (!fits) {
-            return broken("slot " + num(static_cast<long long>(s) + 1) + " of a new encounter holds \"" + a.monName[s] + "\"",
-                          label, s < 2 ? (front == &kKinds[2] ? "Tuskodon" : "Grisko") : "Halberk");
+        const bool set = a.monGauge[s] != b.monGauge[s] && a.monGauge[s] != b.monGauge[s] + 1;
+        if (!battle || set || !a.monImage[s] || !stands[0] || a.questions != b.questions || strikeSince_[s] == 0) {
+            strikeSince_[s] = a.now;
+            strikeBudget_[s] = (kMonsterFull[s] - a.monGauge[s] + 1) * kWatcherPeriodMs + 2 * kWatcherPeriodMs;
+            continue;
         }
-        if (a.monCase[s] != kind->attackCase) {
-            return broken(a.monName[s] + " in slot " + num(static_cast<long long>(s) + 1) + " has attack case " + a.monCase[s],
-                          "lblmon" + num(static_cast<long long>(s) + 1) + "AC", kind->attackCase);
+        if (stopped) strikeBudget_[s] += step;
+        if (a.now - strikeSince_[s] > strikeBudget_[s]) {
+            return broken("monster " + num(static_cast<long long>(s) + 1) + " stands but has not struck for " +
+                              num(a.now - strikeSince_[s]) + " ms (" + num(strikeBudget_[s]) + " allowed)",
+                          kMonGaugeCell[s], num(b.monGauge[s] + 1));
         }
-        if (!kind->life.has(a.monLife[s])) {
-            return broken(a.monName[s] + " in slot " + num(static_cast<long long>(s) + 1) + " has " + num(a.monLife[s]) +
-                              " life, outside " + kind->life.text(),
-                          kMonLifeCell[s], num(kind->life.lo));
+    }
+    return std::nullopt;
+}
+
+// A new encounter exactly as its rolls give it: the group's monsters with their names, cases, pictures and lives,
+// the gauges, and what it pays.
+std::optional<Violation> RuleBook::checkEncounter(const BoardState& a, bool newGame, const RolledEncounter* rolled) {
+    encounterRolled_ = true;
+    static const std::array<const char*, 3> kPicture{"imgmonster(5)", "imgmonster(0)", "imgmonster(1)"};
+    static const std::array<std::array<long long, 2>, 3> kSize{{{720, 720}, {480, 720}, {945, 720}}};
+    for (size_t s = 0; s < 4; ++s) {
+        const Kind& kind = rolled->kind(s);
+        const auto k = static_cast<size_t>(&kind - kKinds.data());
+        const std::string slot = "slot " + num(static_cast<long long>(s) + 1);
+        const std::string n = num(static_cast<long long>(s) + 1);
+        if (a.monName[s] != kind.name) {
+            return broken(slot + " of a new encounter of group " + num(rolled->group) + " holds \"" + a.monName[s] + "\"",
+                          "lblmon" + n + "N", kind.name);
+        }
+        if (a.monNameLine[s] != std::string("Name:  ") + kind.name) {
+            return broken(slot + "'s name line reads \"" + a.monNameLine[s] + "\"", kMonNameLine[s],
+                          std::string("Name:  ") + kind.name);
+        }
+        if (a.monCase[s] != kind.attackCase) {
+            return broken(a.monName[s] + " in " + slot + " has attack case " + a.monCase[s], "lblmon" + n + "AC",
+                          kind.attackCase);
+        }
+        if (a.monPicture[s] != kPicture[k] || a.monSize[s] != kSize[k]) {
+            return broken(a.monName[s] + " in " + slot + " shows " + a.monPicture[s] + ", " + num(a.monSize[s][0]) + " x " +
+                              num(a.monSize[s][1]),
+                          kMonImage[s], kPicture[k], "Picture");
+        }
+        if (a.monLife[s] != rolled->life[s]) {
+            return broken(a.monName[s] + " in " + slot + " has " + num(a.monLife[s]) + " life where it rolled " +
+                              num(rolled->life[s]),
+                          kMonLifeCell[s], num(rolled->life[s]));
         }
         long long gauge = newGame ? kNewGameMonsterGauges[s] : 0;
         if (a.monGauge[s] != gauge) {
-            return broken("slot " + num(static_cast<long long>(s) + 1) + "'s gauge is " + num(a.monGauge[s]) +
-                              " in a new encounter",
-                          kMonGaugeCell[s], num(gauge));
+            return broken(slot + "'s gauge is " + num(a.monGauge[s]) + " in a new encounter", kMonGaugeCell[s], num(gauge));
         }
         if (!a.monImage[s] || !a.monLabel[s] || !a.monOption[s] || !a.monTimer[s]) {
-            return broken("monster " + num(static_cast<long long>(s) + 1) + " of a new encounter is not all there",
-                          kMonImage[s], "true", "Visible");
+            return broken("monster " + n + " of a new encounter is not all there", kMonImage[s], "true", "Visible");
         }
     }
     if (a.standing != 4) return broken("a new encounter with " + num(a.standing) + " monsters standing", "lblalldead", "4");
-    if (!kExpReward.has(a.encounterExp)) {
-        return broken("an encounter worth " + num(a.encounterExp) + " experience, outside " + kExpReward.text(), "lblexp",
-                      num(kExpReward.lo));
+    if (a.encounterExp != rolled->exp) {
+        return broken("an encounter worth " + num(a.encounterExp) + " experience where it rolled " + num(rolled->exp),
+                      "lblexp", num(rolled->exp));
     }
-    if (!kGoldReward.has(a.encounterGold)) {
-        return broken("an encounter worth " + num(a.encounterGold) + " gold, outside " + kGoldReward.text(), "lblgold",
-                      num(kGoldReward.lo));
+    if (a.encounterGold != rolled->gold) {
+        return broken("an encounter worth " + num(a.encounterGold) + " gold where it rolled " + num(rolled->gold), "lblgold",
+                      num(rolled->gold));
+    }
+    if (a.placements != 0 || !a.placerOn) {
+        return broken("a new encounter leaves the damage numbers' placer at " + num(a.placements) +
+                          (a.placerOn ? "" : ", switched off"),
+                      a.placerOn ? "lbldmagecount" : "timdamageset", a.placerOn ? "0" : "true",
+                      a.placerOn ? "Caption" : "Enabled");
     }
     return std::nullopt;
 }
@@ -314,9 +386,11 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
 
     std::array<long long, 2> life = b.life, mp = b.mp;
     std::array<bool, 2> spent{false, false};
-    std::optional<Range> hitRange;
+    std::optional<long long> hit;  // the damage rolled
     int hitTarget = -1;  // as BoardState::target
     bool acted = false;
+    DrawReader in(e.draws);
+    std::optional<double> r;
     if (newGame) {
         life = kMaxLife;
         mp = kMaxMp;
@@ -326,7 +400,8 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
         case Action::Fight:
             if (b.target >= 0 && b.target != 6) {
                 spent[act.member] = acted = true;
-                hitRange = kFight[act.member];
+                if (!(r = in.value())) return drawsBroken(e, "\"" + e.line + "\" rolled no damage", 0, 1);
+                hit = roll(*r, kFight[act.member].n, kFight[act.member].k);
                 hitTarget = b.target;
             }
             break;
@@ -334,11 +409,11 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
             if (b.target >= 0 && b.target != 6 && isSpell(act) && b.mp[act.member] >= kSpellCost[act.member]) {
                 spent[act.member] = acted = true;
                 mp[act.member] -= kSpellCost[act.member];
-                if (b.target >= 2) {
-                    int spread = spreadOf(act, b, b.target - 2);
-                    hitRange = Range{kSpellBase[act.member], kSpellBase[act.member] + spread - 1};
-                    hitTarget = b.target;
-                }
+                // Aimed at a party member the spell rolls all the same, with no spread.
+                int spread = b.target >= 2 ? spreadOf(act, b, b.target - 2) : 0;
+                if (!(r = in.value())) return drawsBroken(e, "\"" + e.line + "\" rolled no damage", 0, 1);
+                hit = roll(*r, spread, kSpellBase[act.member]);
+                if (b.target >= 2) hitTarget = b.target;
             }
             break;
         case Action::Item:
@@ -357,18 +432,29 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
             break;
         case Action::None: break;
     }
+    std::optional<RolledEncounter> rolled;
+    if (newGame || winReset) {
+        long long before = static_cast<long long>(in.at());
+        if (!(rolled = rollEncounter(in))) return drawsBroken(e, "\"" + e.line + "\" rolled a new encounter", 1, before + 7);
+    }
+    if (!in.done()) {
+        return drawsBroken(e, "\"" + e.line + "\"", (newGame || winReset) ? 1 : 0,
+                           (hit ? 1 : 0) + (rolled ? 7 : 0));
+    }
 
     // Lives and magic: exact, or the hit's range with the damage shown.
     for (size_t p = 0; p < 2; ++p) {
         if (hitTarget == static_cast<int>(p)) {
             long long d = b.life[p] - a.life[p];
-            if (!hitRange->has(d)) {
-                return broken(e.line + " took " + num(d) + " life from " + kWho[p] + ", outside " + hitRange->text(),
-                              kLifeCell[p], num(b.life[p] - hitRange->lo));
+            if (d != *hit) {
+                return broken(e.line + " took " + num(d) + " life from " + kWho[p] + " where it rolled " + num(*hit),
+                              kLifeCell[p], num(b.life[p] - *hit));
             }
             if (a.partyDamage[p] != num(d) || a.partyCounter[p] != "0") {
-                return broken(kWho[p] + " lost " + num(d) + " life but shows \"" + a.partyDamage[p] + "\"",
-                              kPartyDamage[p], num(d));
+                return broken(kWho[p] + " lost " + num(d) + " life but shows \"" + a.partyDamage[p] + "\" (counter " +
+                                  a.partyCounter[p] + ")",
+                              a.partyDamage[p] != num(d) ? kPartyDamage[p] : (p == 0 ? "lblUsercheck" : "lblAllycheck"),
+                              a.partyDamage[p] != num(d) ? num(d) : "0");
             }
         } else if (a.life[p] != life[p]) {
             return broken(kWho[p] + "'s life went from " + num(b.life[p]) + " to " + num(a.life[p]) + " on \"" + e.line +
@@ -390,30 +476,37 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
             return broken(kWho[p] + "'s gauge was spent but its bar is " + num(a.bar[p]) + " wide", kBar[p], "15", "Width");
         }
     }
+    done_.act = act;
+    done_.acted = acted;
+    done_.newGame = newGame;
     if (acted && a.attackShown) {
         return Violation{"\"" + e.line + "\" acted but the command window stayed up", "expect frmAttack.Visible false"};
     }
     if (act.entry == "Wakeplume" && acted && a.allyDead != 3) {
         return broken("a Wakeplume revived the ally but lbldead is " + num(a.allyDead), "lbldead", "3");
     }
+    if (act.entry == "Wakeplume" && acted && !a.partyTimerOn[1]) {
+        return broken("a Wakeplume revived the ally but left its gauge's timer off", "timallyattacks", "true", "Enabled");
+    }
 
     // The monsters: struck by the one hit, or a new encounter.
     if (newGame || winReset) {
-        if (auto v = checkEncounter(a, newGame)) return v;
+        if (auto v = checkEncounter(a, newGame, &*rolled)) return v;
         if (winReset && a.target != 2) return broken("the next battle does not aim at monster 1", "optmon1", "true", "Value");
     } else {
         for (size_t s = 0; s < 4; ++s) {
             if (hitTarget == static_cast<int>(s) + 2) {
                 long long d = b.monLife[s] - a.monLife[s];
-                if (!hitRange->has(d)) {
+                if (d != *hit) {
                     return broken(e.line + " took " + num(d) + " life from monster " + num(static_cast<long long>(s) + 1) +
-                                      " (" + b.monName[s] + "), outside " + hitRange->text(),
-                                  kMonLifeCell[s], num(b.monLife[s] - hitRange->lo));
+                                      " (" + b.monName[s] + ") where it rolled " + num(*hit),
+                                  kMonLifeCell[s], num(b.monLife[s] - *hit));
                 }
                 if (a.monDamage[s] != num(d) || a.monCounter[s] != "0") {
                     return broken("monster " + num(static_cast<long long>(s) + 1) + " lost " + num(d) + " life but shows \"" +
-                                      a.monDamage[s] + "\"",
-                                  kMonDamage[s], num(d));
+                                      a.monDamage[s] + "\" (counter " + a.monCounter[s] + ")",
+                                  a.monDamage[s] != num(d) ? kMonDamage[s] : "lblmon" + num(static_cast<long long>(s) + 1) + "check",
+                                  a.monDamage[s] != num(d) ? num(d) : "0");
                 }
             } else if (a.monLife[s] != b.monLife[s]) {
                 return broken("monster " + num(static_cast<long long>(s) + 1) + "'s life went from " + num(b.monLife[s]) +
@@ -439,7 +532,10 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
         if (newGame) {
             if (b.bagIndex >= 0 && b.bagIndex < static_cast<int>(bag.size())) bag.erase(bag.begin() + b.bagIndex);
             bag.insert(bag.end(), kStartingItems.begin(), kStartingItems.end());
-            if (itemActs(bag.front(), b.target, "150")) bag.erase(bag.begin());
+            if (itemActs(bag.front(), b.target, "150")) {
+                done_.newGameItem = bag.front();
+                bag.erase(bag.begin());
+            }
         }
         if (a.bag != bag) {
             return Violation{"after \"" + e.line + "\" the bag is " + listText(a.bag) + " where the rules give " +
@@ -450,8 +546,61 @@ std::optional<Violation> RuleBook::checkLine(const BoardState& b, const BoardSta
     return std::nullopt;
 }
 
+// A step of the clock: its draws read every way the rules allow (the order of timers due together is the
+// runtime's), and the board checked against each reading until one fits.
 std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardState& a, const SoakEvent& e) {
-    auto due = [&](const std::string& timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
+    auto due = [&](std::string_view timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
+    const bool defeat = a.questions > b.questions;
+    StepDrawers drawers;
+    for (size_t s = 0; s < 4; ++s) {
+        if (!due(kMonTimer[s]) || b.monGauge[s] != kMonsterFull[s] || !b.monTimer[s]) continue;
+        // The watcher's fall or the outcome watcher's defeat in the same step may stop the timer before it ticks.
+        bool mayStop = (due("timCheck") && b.monLife[s] < 0) || defeat;
+        (mayStop ? drawers.mayRun : drawers.mustRun).push_back(static_cast<int>(s));
+        drawers.cases[s] = b.monCase[s];
+    }
+    drawers.ranges = {b.allyDead - b.yourDead};
+    if (due("timCheck")) {
+        // The watcher may mark a fall before or after a monster's run in the same step.
+        for (long long dead : {b.allyDead, a.allyDead, 2LL}) {
+            for (long long yours : {b.yourDead, b.yourDead - 1}) {
+                if (std::find(drawers.ranges.begin(), drawers.ranges.end(), dead - yours) == drawers.ranges.end() &&
+                    (dead != b.allyDead || yours != b.yourDead) && (a.allyDead != b.allyDead || a.yourDead != b.yourDead)) {
+                    drawers.ranges.push_back(dead - yours);
+                }
+            }
+        }
+    }
+    drawers.award = a.winLoads != b.winLoads;
+    drawers.replay = defeat && e.answeredYes;
+    auto readings = readStep(e.draws, drawers);
+    if (readings.empty()) {
+        auto [reseeds, values] = expectedUse(e.draws, drawers);
+        return drawsBroken(e, "a step of the clock (" + std::to_string(drawers.mustRun.size() + drawers.mayRun.size()) +
+                                  " monsters due full" + (drawers.award ? ", a victory" : "") +
+                                  (drawers.replay ? ", a replay" : "") + ")",
+                           reseeds, values);
+    }
+    std::optional<Violation> first;
+    for (const StepRolls& rolls : readings) {
+        auto v = checkStepWith(b, a, e, rolls);
+        if (!v) {
+            done_.victory = drawers.award;
+            done_.defeat = defeat;
+            done_.replay = drawers.replay;
+            for (const MonsterRun& run : rolls.runs) {
+                if (run.hit) done_.hitByMonster[static_cast<size_t>(run.target - 1)] = true;
+            }
+            return v;
+        }
+        if (!first) first = v;
+    }
+    return first;
+}
+
+std::optional<Violation> RuleBook::checkStepWith(const BoardState& b, const BoardState& a, const SoakEvent& e,
+                                                 const StepRolls& rolls) {
+    auto due = [&](std::string_view timer) { return std::find(e.due.begin(), e.due.end(), timer) != e.due.end(); };
     const bool victory = a.winLoads != b.winLoads;
     const bool replay = a.questions > b.questions && e.answeredYes;
 
@@ -472,20 +621,19 @@ std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardSta
         if (a.winExp != "Exp: " + num(exp) || a.winGold != "Gold: " + num(gold)) {
             return Violation{"the victory window shows \"" + a.winExp + "\" and \"" + a.winGold + "\" for " + num(exp) +
                                  " experience and " + num(gold) + " gold",
-                             "expect frmBattleWin.lblgold.Caption Gold: " + num(gold)};
+                             a.winExp != "Exp: " + num(exp) ? "expect frmBattleWin.lblexp.Caption Exp: " + num(exp)
+                                                            : "expect frmBattleWin.lblgold.Caption Gold: " + num(gold)};
         }
     }
     // The bag: one more item, named by the victory window, per victory.
     if (a.attackLoaded && b.attackLoaded && a.attackLoads == b.attackLoads) {
         std::vector<std::string> bag = b.bag;
         if (victory) {
-            static const std::string kWon = "Recived a ";
-            std::string item = a.winItem.starts_with(kWon) ? a.winItem.substr(kWon.size()) : "";
-            const bool aReward = std::any_of(kRewards.begin(), kRewards.end(),
-                                             [&](const Item* reward) { return reward->name == item; });
-            if (!aReward) {
-                return Violation{"the victory window names the item \"" + a.winItem + "\"",
-                                 "expect frmBattleWin.lblitem.Caption Recived a Mendrel"};
+            static const std::array<std::string, 3> kReward{"Mendrel", "Mindsalt", "Wakeplume"};
+            const std::string& item = kReward[static_cast<size_t>(std::clamp(*rolls.item, 1, 3) - 1)];
+            if (*rolls.item < 1 || *rolls.item > 3 || a.winItem != "Recived a " + item) {
+                return Violation{"the victory window names \"" + a.winItem + "\" where the item roll gives " + item,
+                                 "expect frmBattleWin.lblitem.Caption Recived a " + item};
             }
             bag.push_back(item);
         }
@@ -503,77 +651,68 @@ std::optional<Violation> RuleBook::checkStep(const BoardState& b, const BoardSta
             if (a.gauge[p] != 0 || a.bar[p] != kBarEmpty) return broken(kWho[p] + "'s gauge is not empty on a replay", kGaugeCell[p], "0");
         }
         if (a.yourDead != 1 || a.allyDead != 3) return broken("the party is not standing on a replay", "lblyourdead", "1");
-        return checkEncounter(a, false);
+        return checkEncounter(a, false, &*rolls.replay);
     }
 
-    // The monsters' gauges: one count per tick, and at the full value either no hit or a hit of the slot's range.
-    std::vector<Hit> hits;
+    // The monsters' gauges: one count per tick; at the full value the run as rolled, a hit setting minus its damage.
+    long long toUser = 0, toAlly = 0;
+    std::array<std::vector<std::string>, 2> shown;
     for (size_t s = 0; s < 4; ++s) {
         const long long full = kMonsterFull[s], g = b.monGauge[s], now = a.monGauge[s];
         const std::string slot = "slot " + num(static_cast<long long>(s) + 1);
-        if (due(kMonTimer[s])) {
-            if (g != full) {
-                bool held = now == g && !a.monTimer[s] && b.monLife[s] < 0;  // its fall stopped the timer first
-                if (now != g + 1 && !held) {
-                    return broken(slot + "'s gauge went from " + num(g) + " to " + num(now) + " in one tick",
-                                  kMonGaugeCell[s], num(g + 1));
-                }
-            } else if (now != full) {
-                auto attacks = monsterAttacks(static_cast<int>(s), b.monCase[s]);
-                if (now >= 0 || !inAny(attacks, -now)) {
-                    return broken(slot + " (" + b.monName[s] + ") hit for " + num(-now) + ", outside its attacks " +
-                                      (attacks.empty() ? std::string("(none)") : attacks[0].text() + " and " + attacks[1].text()),
-                                  kMonGaugeCell[s], num(full));
-                }
-                hits.push_back({static_cast<int>(s), -now});
+        const MonsterRun* run = nullptr;
+        for (const MonsterRun& r : rolls.runs) {
+            if (r.slot == static_cast<int>(s)) run = &r;
+        }
+        if (due(kMonTimer[s]) && g != full) {
+            bool held = now == g && !a.monTimer[s] && b.monLife[s] < 0;  // its fall stopped the timer first
+            if (now != g + 1 && !held) {
+                return broken(slot + "'s gauge went from " + num(g) + " to " + num(now) + " in one tick",
+                              kMonGaugeCell[s], num(g + 1));
             }
+        } else if (run && run->hit) {
+            if (now != -run->damage) {
+                auto rows = monsterRows(static_cast<int>(s), b.monCase[s]);
+                return broken(slot + " (" + b.monName[s] + ", case " + b.monCase[s] + ") rolled attack " +
+                                  num(run->kind) + " for " + num(run->damage) + " on " + kWho[run->target - 1] +
+                                  " (row Roll(" + num((*rows)[run->kind - 1].n) + ", " + num((*rows)[run->kind - 1].k) +
+                                  ")), but its gauge reads " + num(now),
+                              kMonGaugeCell[s], num(-run->damage));
+            }
+            (run->target == 1 ? toUser : toAlly) += run->damage;
+            shown[static_cast<size_t>(run->target - 1)].push_back(num(run->damage));
         } else if (now != g) {
-            return broken(slot + "'s gauge went from " + num(g) + " to " + num(now) + " without a tick", kMonGaugeCell[s], num(g));
+            return broken(slot + "'s gauge went from " + num(g) + " to " + num(now) +
+                              (run ? " on a run that rolled no hit (target " + num(run->target) + ")" : " without a tick"),
+                          kMonGaugeCell[s], num(g));
         }
     }
 
-    // The party's lives: exactly the hits landed, each on a member the monsters may target.
-    const bool allyTargetable = b.allyDead == 3 || b.yourDead <= 0;
+    // The party's lives: exactly the hits landed on each, each hit's number shown.
     const bool watcher = due("timCheck");
-    bool matched = false;
-    const size_t k = hits.size();
-    for (unsigned mask = 0; mask < (1u << k) && !matched; ++mask) {
-        long long toUser = 0, toAlly = 0;
-        std::vector<std::string> userShown, allyShown;
-        for (size_t i = 0; i < k; ++i) {
-            if (mask & (1u << i)) {
-                toAlly += hits[i].damage;
-                allyShown.push_back(num(hits[i].damage));
-            } else {
-                toUser += hits[i].damage;
-                userShown.push_back(num(hits[i].damage));
-            }
-        }
-        if (!allyShown.empty() && !allyTargetable) continue;
-        bool userOk = a.life[0] == b.life[0] - toUser;
-        long long allyLeft = b.life[1] - toAlly;
-        bool allyOk = a.life[1] == allyLeft || (watcher && allyLeft <= 0 && a.life[1] == 0);
-        auto shows = [](const std::vector<std::string>& shown, const std::string& damage, const std::string& counter) {
-            return shown.empty() || (std::find(shown.begin(), shown.end(), damage) != shown.end() &&
-                                     (counter == "0" || counter == "1"));
-        };
-        matched = userOk && allyOk && shows(userShown, a.partyDamage[0], a.partyCounter[0]) &&
-                  shows(allyShown, a.partyDamage[1], a.partyCounter[1]);
+    if (a.life[0] != b.life[0] - toUser) {
+        return broken("the user went from " + num(b.life[0]) + " to " + num(a.life[0]) + " life on monster hits of " +
+                          num(toUser),
+                      kLifeCell[0], num(b.life[0] - toUser));
     }
-    if (!matched) {
-        long long all = 0;
-        std::string list;
-        for (const Hit& h : hits) {
-            all += h.damage;
-            list += (list.empty() ? "" : ", ") + num(h.damage) + " from slot " + num(h.slot + 1);
+    long long allyLeft = b.life[1] - toAlly;
+    if (a.life[1] != allyLeft && !(watcher && allyLeft <= 0 && a.life[1] == 0)) {
+        return broken("the ally went from " + num(b.life[1]) + " to " + num(a.life[1]) + " life on monster hits of " +
+                          num(toAlly),
+                      kLifeCell[1], num(watcher && allyLeft <= 0 ? 0 : allyLeft));
+    }
+    for (size_t p = 0; p < 2; ++p) {
+        if (shown[p].empty()) continue;
+        if (std::find(shown[p].begin(), shown[p].end(), a.partyDamage[p]) == shown[p].end()) {
+            return broken(kWho[p] + " was hit for " + shown[p].back() + " but shows \"" + a.partyDamage[p] + "\"",
+                          kPartyDamage[p], shown[p].back());
         }
-        bool userWrong = a.life[0] != b.life[0] - all && (a.life[1] == b.life[1] || !allyTargetable);
-        size_t p = userWrong || k == 0 ? (a.life[0] != b.life[0] - all ? 0 : 1) : 0;
-        long long expected = p == 0 ? b.life[0] - all : b.life[1];
-        if (p == 1 && watcher && expected <= 0) expected = 0;
-        return broken("the party went from " + num(b.life[0]) + " and " + num(b.life[1]) + " life to " + num(a.life[0]) +
-                          " and " + num(a.life[1]) + " on monster hits (" + (list.empty() ? "none" : list) + ")",
-                      kLifeCell[p], num(expected));
+        // The hit starts its number's counter again; a watcher's tick later in the step counts it once.
+        if (a.partyCounter[p] != "0" && a.partyCounter[p] != "1") {
+            return broken(kWho[p] + " was hit for " + shown[p].back() + " but its number's counter reads " +
+                              a.partyCounter[p],
+                          p == 0 ? "lblUsercheck" : "lblAllycheck", watcher ? "1" : "0");
+        }
     }
     for (size_t p = 0; p < 2; ++p) {
         if (a.mp[p] != b.mp[p]) {
@@ -666,7 +805,9 @@ std::optional<Violation> RuleBook::checkAlways(const BoardState& b, const BoardS
     if (a.attackShown && a.userListsShown == a.allyListsShown) {
         return Violation{"the command window shows " + std::string(a.userListsShown ? "both" : "neither") +
                              " members' lists",
-                         "expect frmAttack.cmbAattacks.Visible " + rt::boolText(!a.userListsShown)};
+                         std::string("expect frmAttack.") +
+                             (a.gauge[1] == kFull[1] ? "cmbUAttacks" : "cmbAattacks") + ".Visible " +
+                             rt::boolText(!a.userListsShown)};
     }
     // The monsters: a fallen one is gone from the field, the list and the clock.
     for (size_t s = 0; s < 4; ++s) {

@@ -86,9 +86,9 @@ bool withinItsWindow(const rt::Control& c) {
 class Run {
 public:
     Run(uint32_t gameSeed, const std::string& header, const std::string& scriptPath, Dice& dice, Figures& figures,
-        const console::ConsoleMode& mode)
-        : console_(out_, ".", mode), dice_(dice), figures_(figures), path_(scriptPath) {
-        desktop_ = mode.desktop;
+        const PlayMode& mode)
+        : console_(out_, mode.dataFolder, mode.console), dice_(dice), figures_(figures), path_(scriptPath) {
+        desktop_ = mode.console.desktop;
         file_.open(path_, std::ios::trunc);
         for (rt::Form* f : game().rt.forms()) {  // every window's timers exist for the whole run, loaded or not
             for (rt::Timer* t : f->timers()) {
@@ -147,7 +147,9 @@ private:
     // Runs a line without recording it (the steps of a recorded `advance`, each a step of the battle clock to the
     // ticks `due` at its end).
     bool execute(const std::string& line, std::vector<std::string> due = {}) {
-        event_ = SoakEvent{.line = due.empty() && !line.starts_with("advance") ? line : "", .due = std::move(due)};
+        event_ = SoakEvent{};
+        event_.line = due.empty() && !line.starts_with("advance") ? line : "";
+        event_.due = std::move(due);
         const bool reachable = gameLetsReach(line);
         int before = console_.failed();
         console_.runLine(static_cast<int>(lines_.size()), line);
@@ -155,6 +157,9 @@ private:
         out_.str("");
         lastIgnored_ = said.starts_with("ignored");
         event_.ignored = lastIgnored_;
+        event_.draws = console_.draws();
+        event_.reseedsBefore = drawsBefore_.first;
+        event_.valuesBefore = drawsBefore_.second;
         if (lastIgnored_ && reachable && !refusedForItsPlace(said)) {
             while (!said.empty() && said.back() == '\n') said.pop_back();
             refused_ = Violation{"the game lets the player reach what \"" + line + "\" aims at, but the line came back \"" +
@@ -213,6 +218,11 @@ private:
             return afterEvent();
         }
         if (attacking_ && !game().frmBattleWin.shown()) return attackerAction(untilMs);
+        if (casting_ && !game().frmBattleWin.shown() && dice_.chance(0.8)) return casterAction(untilMs);
+        if (auto revive = wakeplumeIndex(); revive >= 0 && dice_.chance(0.5)) {  // a player brings the ally back
+            send("pick frmAttack.cmbitems " + std::to_string(revive));
+            return afterEvent();
+        }
 
         double r = static_cast<double>(dice_.next() >> 11) * 0x1.0p-53;
         if (r < 0.40) return wait(randomWait(), untilMs);
@@ -281,6 +291,46 @@ private:
             return wait(dice_.between(60, 600), untilMs);
         }
         return afterEvent();
+    }
+
+    // A battle fought by spells: a spell at a standing monster at every turn; with too little MP left, mostly a
+    // Mindsalt on the caster.
+    std::optional<Violation> casterAction(int64_t untilMs) {
+        auto& a = game().frmAttack;
+        FrmMain& m = board();
+        const bool user = a.cmbUMagic.userCanReach(), ally = a.cmbAmagic.userCanReach();
+        if (!a.shown() || (!user && !ally)) return wait(dice_.between(60, 2000), untilMs);
+        rt::ComboBox& magic = user ? a.cmbUMagic : a.cmbAmagic;
+        const double mp = rt::ReadNum((user ? m.mbluserMP : m.mblallymp).caption());
+        rt::OptionButton& self = user ? m.optzuser : m.optzally;
+        const auto& bag = a.cmbitems.props().items;
+        auto mindsalt = std::find(bag.begin(), bag.end(), "Mindsalt");
+        std::vector<rt::Label*> standing;
+        bool aimed = false;
+        for (auto [option, label] : {std::pair{&m.optmon1, &m.lblmon1N}, std::pair{&m.optmon2, &m.lblmon2N},
+                                     std::pair{&m.optmon3, &m.lblmon3N}, std::pair{&m.optmon4, &m.lblmon4N}}) {
+            if (!label->visible()) continue;
+            standing.push_back(label);
+            aimed = aimed || option->value();
+        }
+        if (mp < (user ? 7 : 5) && mindsalt != bag.end() && a.cmbitems.userCanReach() && dice_.chance(0.7)) {
+            if (!self.value()) send("click " + nameOf(user ? static_cast<rt::Control&>(m.lblUserName) : m.lblallyname));
+            else send("pick frmAttack.cmbitems " + std::to_string(mindsalt - bag.begin()));
+        } else if (!aimed && !standing.empty()) {
+            send("click " + nameOf(*dice_.pick(standing)));
+        } else {
+            send("pick " + nameOf(magic) + " " + std::to_string(dice_.between(0, static_cast<int64_t>(magic.props().items.size()) - 1)));
+        }
+        return afterEvent();
+    }
+
+    // The bag's first Wakeplume while the ally lies fallen and the items can be picked; -1 otherwise.
+    int wakeplumeIndex() {
+        auto& a = game().frmAttack;
+        if (!a.shown() || !a.cmbitems.userCanReach() || board().lblallylife.caption() != "0") return -1;
+        const auto& bag = a.cmbitems.props().items;
+        auto it = std::find(bag.begin(), bag.end(), "Wakeplume");
+        return it == bag.end() ? -1 : static_cast<int>(it - bag.begin());
     }
 
     void pickInCommandWindow() {
@@ -365,6 +415,7 @@ private:
         size_t line = record("advance " + std::to_string(ms));
         ++figures_.lines;
         int64_t start = now();
+        drawsBefore_ = {0, 0};
         int64_t end = start + ms;
         while (!ended() && now() < end) {
             int64_t to = std::max(now() + 1, std::min(end, nextTick()));
@@ -376,9 +427,12 @@ private:
             if (!execute("advance " + std::to_string(to - now()), std::move(due))) break;
             if (auto v = afterEvent()) {
                 lines_[line] = "advance " + std::to_string(now() - start);
+                drawsBefore_ = {0, 0};
                 return v;
             }
+            for (const rt::Draw& d : event_.draws) (d.reseed ? drawsBefore_.first : drawsBefore_.second) += 1;
         }
+        drawsBefore_ = {0, 0};
         return refused();
     }
 
@@ -404,6 +458,7 @@ private:
         lastTurn_ = now();  // New Game and the other new encounters empty the party's gauges: the wait starts again
         battleOn_ = true;
         attacking_ = dice_.chance(0.3);
+        casting_ = !attacking_ && dice_.chance(0.3);
     }
 
     std::optional<Violation> afterEvent() {
@@ -600,6 +655,7 @@ private:
     RuleBook rules_{console_.game()};
     BoardState board_;   // the board as the rules last read it
     SoakEvent event_;    // what happened since
+    std::pair<long long, long long> drawsBefore_{0, 0};  // reseeds and values in the earlier steps of this line
 
     std::vector<rt::Timer*> battleClock_;  // every timer but the command window's 1 ms name timer
     std::vector<rt::Label*> numericCells_;
@@ -611,14 +667,15 @@ private:
     bool winWasShown_ = false;
     bool battleOn_ = false;
     bool attacking_ = false;
+    bool casting_ = false;  // a battle fought mostly by spells, down to the last MP and a Mindsalt
     int64_t battleStart_ = 0;
     int64_t lastTurn_ = 0;
 };
 
 // Replays a script on a fresh console: it reproduces when only its last line fails.
-bool replayFailsAtLastLine(const std::vector<std::string>& script, const console::ConsoleMode& mode) {
+bool replayFailsAtLastLine(const std::vector<std::string>& script, const PlayMode& mode) {
     std::ostringstream out;
-    console::Console console(out, ".", mode);
+    console::Console console(out, mode.dataFolder, mode.console);
     for (size_t i = 0; i < script.size(); ++i) {
         console.runLine(static_cast<int>(i + 1), script[i]);
         bool last = i + 1 == script.size();
@@ -634,16 +691,16 @@ uint32_t gameSeed(uint32_t seed, long long game) {
 
 }  // namespace
 
-SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath, const console::ConsoleMode& mode) {
+SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath, const PlayMode& mode) {
     SeedResult result;
     Dice dice(seed);
     const auto budget = static_cast<int64_t>(hours * 3'600'000.0);
     while (result.figures.virtualMs < budget) {
         long long index = result.figures.games++;
         uint32_t s = gameSeed(seed, index);
-        std::string header = "# valdoria-soak" + std::string(mode.desktop ? " --desktop" : "") + " --seed " +
+        std::string header = "# valdoria-soak" + std::string(mode.console.desktop ? " --desktop" : "") + " --seed " +
                              std::to_string(seed) + ": game " + std::to_string(index + 1);
-        if (mode.desktop) header += "; replay with valdoria-console --desktop";
+        if (mode.console.desktop) header += "; replay with valdoria-console --desktop";
         Run run(s, header, scriptPath, dice, result.figures, mode);
         auto violation = run.play(budget - result.figures.virtualMs);
         result.figures.virtualMs += std::max<int64_t>(run.now(), 1);

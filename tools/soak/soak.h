@@ -34,11 +34,17 @@ struct SeedResult {
     bool replayReproduces = false;  // with a violation: the written script fails exactly at its closing line
 };
 
+// How the games are played: headless or through the widgets, and the game's files' folder, the one
+// valdoria-console beside the soak finds (so that a script names the same music files when it replays there).
+struct PlayMode {
+    console::ConsoleMode console;
+    std::string dataFolder = ".";
+};
+
 // Plays `hours` of virtual time from `seed` as a restless player, game after game, through the console's command
 // lines. The current game's script is kept in `scriptPath` while it plays (so that a crash leaves it behind); it
 // is removed when the seed ends cleanly and completed with the failing `expect` on a violation. In desktop mode every
 // line goes through the real widgets (valdoria-console --desktop), and the script replays in that mode.
-SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath,
-                    const console::ConsoleMode& mode = {});
+SeedResult playSeed(uint32_t seed, double hours, const std::string& scriptPath, const PlayMode& mode = {});
 
 }  // namespace valdoria::soak

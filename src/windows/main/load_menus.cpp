@@ -3,7 +3,6 @@
 
 #include "battle/item_catalogue.h"
 #include "battle/mod_monsters.h"
-#include "runtime/planted_fault.h"
 #include "windows/game.h"
 
 namespace valdoria {
@@ -43,11 +42,7 @@ constexpr std::array<TimerInterval, 10> kIntervals{{
 constexpr const char* kBattleMusic = "/Battle.mid";
 
 void setIntervals(MainBoard& board) {
-    for (const TimerInterval& t : kIntervals) {
-        bool slowParty = VALDORIA_PLANTED("party-gauge-110") &&
-                         (t.timer == &MainBoard::timUserAttacks || t.timer == &MainBoard::timallyattacks);
-        (board.*t.timer).setInterval(slowParty ? 110 : t.ms);
-    }
+    for (const TimerInterval& t : kIntervals) (board.*t.timer).setInterval(t.ms);
 }
 
 void startBattleMusic(Game& game) {

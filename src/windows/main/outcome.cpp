@@ -3,7 +3,6 @@
 
 #include "battle/mod_monsters.h"
 #include "runtime/convert.h"
-#include "runtime/planted_fault.h"
 #include "windows/game.h"
 
 namespace valdoria {
@@ -15,7 +14,6 @@ void FrmMain::outcomeWatcherTick() {
         int16_t gold = rt::ReadInt(lblgold.caption());
         lblUexp.setCaption(rt::NumText(rt::ReadNum(lblUexp.caption()) + experience));
         lblAexp.setCaption(rt::NumText(rt::ReadNum(lblAexp.caption()) + experience));
-        if (VALDORIA_PLANTED("victory-gold")) gold = static_cast<int16_t>(-gold);
         lblgroupgold.setCaption(rt::NumText(rt::ReadNum(lblgroupgold.caption()) + gold));
         game_.frmBattleWin.show();  // its load (item, status, rewards) runs inside
         timwinlose.setEnabled(false);  // until the victory window's click: one payout per victory
