@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
+#include "runtime/qt/screen_reader_bridge.h"
 #include "runtime/qt/sharp_scale.h"
 #include "windows/game.h"
+#include "windows/screen_reader.h"
 #ifdef VALDORIA_HAVE_SOUND
 #include "sound/fluid_midi.h"
 #endif
@@ -230,6 +233,7 @@ int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
     if (commandLine.fullScreen) settings.keepFullScreen(*commandLine.fullScreen);
     if (commandLine.fullScreen.value_or(kept.fullScreen.value_or(false))) host.setFullScreen(true);
     host.onFullScreenChanged = [&settings](bool on) { settings.keepFullScreen(on); };
+    valdoria::qt::installScreenReader(host, game.rt, std::make_unique<valdoria::GameScreenReader>(game));
     valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
 #ifdef VALDORIA_HAVE_SOUND
     game.rt.midiFactory = [] { return valdoria::sound::makeMidiDevice(); };

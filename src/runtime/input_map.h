@@ -25,6 +25,7 @@ enum class Action {
     NextEntry,         // and the one after
     Close,             // closes the window, as its close button does
     FullScreen,        // the game in full screen, or in its windows again
+    ReadParty,         // a screen reader reads the party's state aloud: life and magic of both, and the target
 };
 
 // Where an input comes from. A key's code is a Key, a game controller's button's a Button.
@@ -34,7 +35,7 @@ enum class InputSource { Key, Button };
 enum class Key {
     Up, Down, Return, Enter, Space, Tab, Backtab,
     Digit1, Digit2, Digit3, Digit4, Digit5, Digit6,
-    P, Pause, F10,
+    P, Pause, F2, F10,
     AltLetter,  // Alt with a letter: a menu's access key
     F11, AltEnter,
 };

@@ -46,6 +46,8 @@ rt::InputMap gameInputMap() {
                           {button(Button::DpLeft), Action::PreviousList},
                           {button(Button::DpRight), Action::NextList},
                           {button(Button::A), Action::UseShown}}});
+    // F2 has a screen reader read the party's state aloud, from any of the battle's windows.
+    map.add({.battleWindows = true, .bindings = {{key(Key::F2), Action::ReadParty}}});
     // The victory window: Enter or Space clicks it.
     map.add({.windows = {"frmBattleWin"},
              .bindings = {{key(Key::Return), Action::Answer},

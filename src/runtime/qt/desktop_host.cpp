@@ -103,6 +103,7 @@ void DesktopHost::sync() {
         if (!modal.form->shown()) modal.loop->quit();
     }
     armClock();
+    if (afterSync) afterSync();
 }
 
 void DesktopHost::syncWindow(rt::Form& form) {

@@ -89,6 +89,8 @@ public:
     void run(const std::function<void()>& event);
     // Brings the screen up to date with what changed in the runtime.
     void sync();
+    // Called at the end of each sync, once the screen shows what changed (a screen reader's announcements).
+    std::function<void()> afterSync;
     // Runs Qt's event loop until the program ends; returns at once when it has ended already.
     int exec();
 

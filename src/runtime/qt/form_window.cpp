@@ -1,4 +1,5 @@
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/screen_reader_bridge.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -308,7 +309,10 @@ void FormWindow::setHighlighted(rt::Control* label, const TextHighlight& look) {
     highlightLook_ = look;
     if (QWidget* old = highlighted_ ? widgetOf(*highlighted_) : nullptr) static_cast<PaintedControl*>(old)->setHighlight({});
     highlighted_ = label;
-    if (QWidget* now = label ? widgetOf(*label) : nullptr) static_cast<PaintedControl*>(now)->setHighlight(look);
+    if (QWidget* now = label ? widgetOf(*label) : nullptr) {
+        static_cast<PaintedControl*>(now)->setHighlight(look);
+        screenReaderFocusMoved(now);
+    }
 }
 
 QAction* FormWindow::actionOf(const rt::MenuItem& item) const {

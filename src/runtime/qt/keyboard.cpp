@@ -38,6 +38,7 @@ std::optional<rt::Input> inputOf(const QKeyEvent& key) {
         {Qt::Key_4, rt::Key::Digit4},      {Qt::Key_5, rt::Key::Digit5},      {Qt::Key_6, rt::Key::Digit6},
         {Qt::Key_P, rt::Key::P},           {Qt::Key_Pause, rt::Key::Pause},   {Qt::Key_F10, rt::Key::F10},
         {Qt::Key_F11, rt::Key::F11},
+        {Qt::Key_F2, rt::Key::F2},
     };
     for (auto [qtKey, gameKey] : keys) {
         if (qtKey == key.key()) return rt::key(gameKey);
@@ -190,6 +191,9 @@ bool Keyboard::act(FormWindow& window, const rt::InputPlace& place, const rt::Bi
         case Action::Menus: return openMenu(window, press.menuLetter, press.autoRepeat);
         case Action::Pause:
             if (pauseKey && !press.autoRepeat) pauseKey();
+            return true;
+        case Action::ReadParty:
+            if (readParty && !press.autoRepeat) readParty();
             return true;
         case Action::Aim:
             if (binding.number >= 1 && binding.number <= static_cast<int>(place.aims.size())) {

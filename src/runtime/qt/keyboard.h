@@ -46,6 +46,8 @@ public:
     std::function<void()> pauseKey;
     // Full screen or the windows again, asked in any window.
     std::function<void()> fullScreenKey;
+    // The party's state read aloud, for a screen reader.
+    std::function<void()> readParty;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
