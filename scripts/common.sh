@@ -6,14 +6,14 @@
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev libfluidsynth-dev
   libpulse-dev timgm6mb-soundfont fonts-liberation libsdl2-dev"
 # What the tests need on top: the desktop files' validators and the man pages' (mandoc), a private X server with
-# the desktops' window managers (and a Wayland compositor with Qt's Wayland platform) and the tools that work them,
-# a nested X server that RandR can resize, a sound server to play into, an SF3 SoundFont (the music test also plays
+# the desktops' window managers (and a Wayland compositor with Qt's Wayland platform and XWayland) and the tools
+# that work them, a nested X server that RandR can resize, a sound server to play into, an SF3 SoundFont (the music test also plays
 # with it alone), what the Debian packages' build and checks use (git makes their clean copy of the sources), the
 # locales' sources (a test makes a locale with a decimal comma from them), Python for the art script's check,
 # and a screen reader's accessibility bus with Python's AT-SPI client library.
 VALDORIA_TEST_PACKAGES="libgtest-dev libbenchmark-dev desktop-file-utils appstream mandoc xvfb openbox xdotool
-  x11-utils xfwm4 kwin-x11 mutter weston qt6-wayland dbus-x11 xserver-xephyr x11-xserver-utils pulseaudio
-  pulseaudio-utils musescore-general-soundfont dpkg-dev build-essential debhelper lintian git file locales python3
+  x11-utils wmctrl xfwm4 kwin-x11 mutter weston qt6-wayland xwayland dbus-x11 xserver-xephyr x11-xserver-utils
+  pulseaudio pulseaudio-utils musescore-general-soundfont dpkg-dev build-essential debhelper lintian git file locales python3
   at-spi2-core python3-gi gir1.2-atspi-2.0"
 
 valdoria_install() {

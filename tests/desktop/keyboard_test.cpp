@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
@@ -217,6 +218,24 @@ TEST_F(ListKeys, EnterInAListsFieldPicksTheEntryTypedAndNothingForAnotherText) {
     for (QChar c : QStringLiteral("zz")) pressKey(window(), Qt::Key_unknown, Qt::NoModifier, QString(c));
     pressKey(window(), Qt::Key_Return);
     EXPECT_EQ(win.picks.size(), 1u);
+}
+
+// No list asks for an input method, editable or not (on a touch screen, the on-screen keyboard would cover the
+// field): the game takes only picks from them. Keys still type into the editable one (above).
+TEST_F(ListKeys, NoListAsksForAnInputMethod) {
+    for (rt::ComboBox* combo : {&win.cmbPick, &win.cmbTyped}) {
+        QComboBox* list = widget(*combo);
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QApplication::processEvents();
+        // As Qt asks whether the object with the keyboard takes an input method.
+        for (QObject* part : {qGuiApp->focusObject(), static_cast<QObject*>(list->lineEdit())}) {
+            if (!part) continue;
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QCoreApplication::sendEvent(part, &query);
+            EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << combo->name();
+        }
+    }
 }
 
 }  // namespace

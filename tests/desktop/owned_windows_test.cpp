@@ -30,6 +30,7 @@ public:
 };
 
 // Designed 4500, 3000 twips on an 800 x 600 screen: 1500, 750 twips (100, 50 pixels) from the centred owner.
+// (Where no side of the owner has room it goes there.)
 class Owned : public rt::Form {
 public:
     explicit Owned(rt::Runtime& runtime)
@@ -66,12 +67,18 @@ struct OwnedWindowTest : OwnedWindows {
     }
 };
 
-TEST_F(OwnedWindowTest, IsTransientForItsOwnerAndOpensAtItsPlaceFromIt) {
+// Beside the owner's right edge, bottoms level, where the screen has room there.
+QPoint besideOwner(QWidget& owned, QWidget& owner) {
+    QRect frame = owner.frameGeometry();
+    return {frame.right() + 1, frame.bottom() + 1 - owned.frameGeometry().height()};
+}
+
+TEST_F(OwnedWindowTest, IsTransientForItsOwnerAndOpensBesideIt) {
     ASSERT_NE(window(owned).windowHandle(), nullptr);
     EXPECT_EQ(window(owned).windowHandle()->transientParent(), window(owner).windowHandle());
     QPoint offset = offsetFromCentredOwner(QPointF(4500, 3000), QSizeF(6000, 4500), host.scale());
     EXPECT_EQ(offset, QPoint(100, 50) * host.scale());
-    EXPECT_EQ(window(owned).frameGeometry().topLeft(), window(owner).frameGeometry().topLeft() + offset);
+    EXPECT_EQ(window(owned).frameGeometry().topLeft(), besideOwner(window(owned), window(owner)));
 }
 
 TEST_F(OwnedWindowTest, TakesTheKeyboardWhenItOpensAndNotWhenShownAgain) {
@@ -135,6 +142,28 @@ TEST_F(OwnedWindowTest, AQuestionBelongsToTheOwnerOfTheWindowInUse) {
                         .icon = rt::MsgIcon::Error});
     });
     EXPECT_EQ(parent, &window(owner));
+}
+
+// The question answers Yes or No only: a close request leaves it up, and minimised it comes back at once, its owner
+// with it. (The window managers' own close and minimise are in the window-manager test.)
+TEST_F(OwnedWindowTest, TheQuestionRefusesACloseAndComesBackWhenMinimised) {
+    bool upAfterClose = false, backAfterMinimise = false, ownerBack = false;
+    host.onMessageBoxShown = [&](QMessageBox& box) {
+        box.close();
+        upAfterClose = box.isVisible();
+        window(owner).setWindowState(Qt::WindowMinimized);  // window managers take the owner along
+        box.setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        backAfterMinimise = box.isVisible() && !box.isMinimized();
+        ownerBack = !window(owner).isMinimized();
+        box.button(QMessageBox::Yes)->click();
+    };
+    rt::MsgResult answer = rt::MsgResult::No;
+    host.run([&] { answer = runtime.msgBox({.text = "Again?", .title = "Game Over", .buttons = rt::MsgButtons::YesNo}); });
+    EXPECT_TRUE(upAfterClose);
+    EXPECT_TRUE(backAfterMinimise);
+    EXPECT_TRUE(ownerBack);
+    EXPECT_EQ(answer, rt::MsgResult::Yes);
 }
 
 // The defeat question's box as the host shows it at `scale`: its text's size and its narrowest button's width, in
@@ -225,9 +254,8 @@ TEST_F(LoadedHiddenTest, AWindowLoadedHiddenIsMadeBeforeItOpensAndPlacedWhenItDo
     QApplication::processEvents();
     host.run([this] { owned.show(); });
     QApplication::processEvents();
-    QPoint offset = offsetFromCentredOwner(QPointF(4500, 3000), QSizeF(6000, 4500), host.scale());
     EXPECT_TRUE(window(owned).isVisible());
-    EXPECT_EQ(window(owned).frameGeometry().topLeft(), window(owner).frameGeometry().topLeft() + offset);
+    EXPECT_EQ(window(owned).frameGeometry().topLeft(), besideOwner(window(owned), window(owner)));
     EXPECT_EQ(window(owned).windowHandle()->transientParent(), window(owner).windowHandle());
 }
 

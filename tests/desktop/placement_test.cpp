@@ -13,11 +13,32 @@
 #include "must_see.h"
 #include "windows/game.h"
 
+
 namespace valdoria::qt {
 namespace {
 
 // The frame openbox's default theme puts around a window with a title: 1 pixel on the sides and below, 20 above.
 const QMargins kOpenboxFrame(1, 20, 1, 1);
+
+std::string rectText(const QRect& r) {
+    return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
+           std::to_string(r.height());
+}
+
+// What the player must see on the battle window drawn at `scale` with its frame at `battle`, on the screen, as
+// the desktop host hands it to the placement: its shown labels, pictures and shapes.
+std::vector<QRect> shownOnBattleWindow(FormWindow& window, const QRect& battle) {
+    std::vector<QRect> parts;
+    for (rt::Control* control : window.form().controls()) {
+        rt::ControlKind kind = control->kind();
+        QWidget* widget = window.widgetOf(*control);
+        if ((kind == rt::ControlKind::Label || kind == rt::ControlKind::Image || kind == rt::ControlKind::Shape) &&
+            widget && widget->isVisibleTo(&window) && !widget->rect().isEmpty()) {
+            parts.push_back(QRect(battle.topLeft() + widget->mapTo(&window, QPoint(0, 0)), widget->size()));
+        }
+    }
+    return parts;
+}
 
 // The command window's frame when the battle window's frame is `battle`, on a screen whose free area is `area`,
 // as the desktop host works it out, with the window manager's `frame` around it.
@@ -26,7 +47,9 @@ QRect commandWindowOn(const QRect& area, int scale, const QRect& battle, Game& g
     QSize inside(toPixels(game.frmAttack.design().width, scale), toPixels(game.frmAttack.design().height, scale));
     QPoint offset = offsetFromCentredOwner(QPointF(game.frmAttack.design().left, game.frmAttack.design().top),
                                            QSizeF(game.frmMain.width(), game.frmMain.height()), scale);
-    return placeOwnedWindow(area, battle, offset, inside.grownBy(frame));
+    FormWindow window(game.frmMain, scale, {});
+    return placeOwnedWindow(area, battle, QRect(battle.topLeft() + offset, inside.grownBy(frame)),
+                            shownOnBattleWindow(window, battle));
 }
 
 // The names of what the command window covers on the battle window drawn at `scale` at `battle`.
@@ -55,35 +78,50 @@ TEST(Placement, CommandWindowFromTheBattleWindow) {
         QRect battle, command;  // frames on the screen
         const char* covered;    // what the command window covers on the battle window
     };
+    // The battle window centred on the free area, as the host opens it, or where the player dragged it.
     const Case cases[] = {
-        // Too small to hold it at its place or beside: its place, pulled up inside the screen, over the ally's row.
-        {"800x600", QRect(0, 0, 800, 600), 1, QRect(161, 40, 477, 518), QRect(415, 452, 193, 148),
-         "lblallyname lblallylife lblAMaxlife mblallymp mblallympMax infoCase(6) infoCase(10) Shape1(1) shpAA "
-         "imgallyhand"},
-        // Its place, below the party's rows, over the battle window's bottom right corner.
-        {"1024x768", QRect(0, 0, 1024, 768), 1, QRect(273, 124, 477, 518), QRect(527, 568, 193, 148), ""},
-        {"1366x768", QRect(0, 0, 1366, 768), 1, QRect(444, 124, 477, 518), QRect(698, 568, 193, 148), ""},
-        {"1280x1024", QRect(0, 0, 1280, 1024), 1, QRect(401, 252, 477, 518), QRect(655, 696, 193, 148), ""},
-        // Scale 2: its place runs off the screen's bottom; beside the battle window, bottoms level.
+        // Beside it on the right, bottoms level, wherever there is room.
+        {"1024x768", QRect(0, 0, 1024, 768), 1, QRect(273, 124, 477, 518), QRect(750, 494, 193, 148), ""},
+        {"1366x768", QRect(0, 0, 1366, 768), 1, QRect(444, 124, 477, 518), QRect(921, 494, 193, 148), ""},
+        {"1280x1024", QRect(0, 0, 1280, 1024), 1, QRect(401, 252, 477, 518), QRect(878, 622, 193, 148), ""},
         {"1920x1080", QRect(0, 0, 1920, 1080), 2, QRect(482, 21, 954, 1036), QRect(1436, 782, 384, 275), ""},
-        {"2560x1440", QRect(0, 0, 2560, 1440), 2, QRect(802, 201, 954, 1036), QRect(1309, 1089, 384, 275), ""},
+        {"2560x1440", QRect(0, 0, 2560, 1440), 2, QRect(802, 201, 954, 1036), QRect(1756, 962, 384, 275), ""},
         {"3840x2160", QRect(0, 0, 3840, 2160), 4, QRect(965, 43, 1908, 2072), QRect(2873, 1586, 766, 529), ""},
         // A 48 pixel panel at the bottom of a 1920 x 1080 screen leaves room for scale 1 only.
-        {"1920x1080, panel 48", QRect(0, 0, 1920, 1032), 1, QRect(721, 256, 477, 518), QRect(975, 700, 193, 148),
+        {"1920x1080, panel 48", QRect(0, 0, 1920, 1032), 1, QRect(721, 256, 477, 518), QRect(1198, 626, 193, 148),
          ""},
+        // Dragged right, with too little room left of the screen's edge: on the left.
+        {"1920x1080, dragged to 600 30", QRect(0, 0, 1920, 1080), 2, QRect(600, 30, 954, 1036),
+         QRect(216, 791, 384, 275), ""},
+        {"1920x1080, top right corner", QRect(0, 0, 1920, 1080), 2, QRect(966, 0, 954, 1036),
+         QRect(582, 761, 384, 275), ""},
+        {"1920x1080, top left corner", QRect(0, 0, 1920, 1080), 2, QRect(0, 0, 954, 1036), QRect(954, 761, 384, 275),
+         ""},
+        {"1920x1080, bottom right corner", QRect(0, 0, 1920, 1080), 2, QRect(966, 44, 954, 1036),
+         QRect(582, 805, 384, 275), ""},
+        // Half off the screen's bottom: beside it, pulled up inside the screen.
+        {"1280x1024, dragged low", QRect(0, 0, 1280, 1024), 1, QRect(60, 800, 477, 518), QRect(537, 876, 193, 148),
+         ""},
+        // No room on either side: below it, then above it, right edges level.
+        {"1000x1400, no side", QRect(0, 0, 1000, 1400), 2, QRect(23, 0, 954, 1036), QRect(593, 1036, 384, 275), ""},
+        {"1000x1400, low", QRect(0, 0, 1000, 1400), 2, QRect(23, 364, 954, 1036), QRect(593, 89, 384, 275), ""},
+        // Room on no side: over the battle window, where it covers the least (the ally's turn hand's corner).
+        {"800x600", QRect(0, 0, 800, 600), 1, QRect(161, 40, 477, 518), QRect(607, 452, 193, 148), "imgallyhand"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         int scale = chooseScale(c.area.size());
         EXPECT_EQ(scale, c.scale);
-        // Centred on the free area, as the host centres it.
-        QSize battleSize(kBattleWindowPixels * scale);
-        QRect battle(c.area.center() - QPoint(battleSize.width() / 2, battleSize.height() / 2), battleSize);
-        EXPECT_EQ(battle, c.battle);
-        QRect command = commandWindowOn(c.area, scale, battle, game);
-        EXPECT_EQ(command, c.command);
+        EXPECT_EQ(c.battle.size(), kBattleWindowPixels * scale);
+        QRect command = commandWindowOn(c.area, scale, c.battle, game);
+        EXPECT_EQ(rectText(command), rectText(c.command));
         EXPECT_TRUE(c.area.contains(command));
-        EXPECT_EQ(coveredBy(command, battle, scale, game), c.covered);
+        EXPECT_EQ(coveredBy(command, c.battle, scale, game), c.covered);
+    }
+    // The host centres the battle window on the free area.
+    for (const Case& c : {cases[0], cases[3], cases[6]}) {
+        QSize size(kBattleWindowPixels * c.scale);
+        EXPECT_EQ(QRect(c.area.center() - QPoint(size.width() / 2, size.height() / 2), size), c.battle) << c.screen;
     }
 }
 

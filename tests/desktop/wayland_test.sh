@@ -2,7 +2,8 @@
 # The game under a Wayland compositor (weston, headless) with Qt's Wayland platform, where the compositor places
 # the windows and a title bar drawn by Qt offers minimise on every window: a battle's turn cannot be stranded.
 #   the title, "Battle", "Attacks" opens; minimised from its title bar it is back at once; played on, the next
-#   opening comes; a victory and a defeat show their windows and the game stays whole.
+#   opening comes; a victory shows its window, which keeps the keyboard when a turn comes meanwhile; the game stays
+#   whole.
 # Then the platform choice: in a Wayland session that also has an X server (Xvfb for XWayland here), the game
 # goes through the X server unless QT_QPA_PLATFORM says otherwise.
 # No input can be sent to a Wayland client from outside: the driver's own commands click (see driver/wm_driver.cpp).
@@ -31,7 +32,15 @@ cleanup() {
 trap cleanup EXIT
 
 socket=valdoria-wayland
-weston --backend=headless-backend.so --socket=$socket --width=1280 --height=1024 --idle-time=0 \
+# weston draws into a window of its own on a private X server, where it has a seat with a keyboard and a pointer;
+# its headless backend has none, so that no window there ever has the keyboard (the checks of who has it are then
+# left out). Without Xvfb, headless.
+backend=headless-backend.so
+if command -v Xvfb >/dev/null && session_start_x 1280x1024; then
+    backend=x11-backend.so
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+weston --backend=$backend --use-pixman --socket=$socket --width=1280 --height=1024 --idle-time=0 \
     >"$work/weston.log" 2>&1 &
 compositor=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
@@ -48,6 +57,28 @@ wait_for() {
     local tenths=$1; shift
     for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
     return 1
+}
+
+# A turn comes while the victory window waits for its answer: "Attacks" leaves it the keyboard, as on X11 (the
+# compositor gives the keyboard to every window it maps: the turn's window opens once the victory is answered).
+victory_keeps_keyboard() {
+    victory_active() { [ "$(ask state frmBattleWin | cut -d' ' -f3)" = active ]; }
+    if [ "$backend" = headless-backend.so ]; then
+        echo "refused: weston's headless backend has no keyboard"; note victory_keyboard refused
+        return
+    fi
+    if ! wait_for 30 victory_active; then
+        fail "the victory window did not get the keyboard"; note victory_keyboard FAIL
+        return
+    fi
+    ask set frmMain.lbluserlife.Caption 300 >/dev/null
+    ask set frmMain.lblUserAttack.Caption 60 >/dev/null  # the user's turn at the next tick
+    turn_came() { [ "$(ask get frmAttack.Visible)" = true ]; }
+    wait_for 30 turn_came || { fail "no turn came while the victory window waited"; note victory_keyboard FAIL; return; }
+    sleep 1
+    check victory_keyboard "a turn that comes while the victory window waits leaves it the keyboard" victory_active
+    ask click frmBattleWin >/dev/null
+    check after_victory "answered, the victory window gives way to the turn's window" wait_for 50 shown frmAttack
 }
 
 # shellcheck source=driver/pipe.sh
@@ -71,9 +102,17 @@ if wait_for 20 closed; then
 else
     note next_turn "ok(still open for the ally)"
 fi
+# The turn that waits is played, so that the next one opens while the victory window is up.
+for _ in 1 2 3; do
+    shown frmAttack || break
+    if [ "$(ask where frmAttack.cmbUAttacks)" != none ]; then ask set frmAttack.cmbUAttacks.ListIndex 0 >/dev/null
+    else ask set frmAttack.cmbAattacks.ListIndex 0 >/dev/null; fi
+    wait_for 20 closed
+done
 ask set frmMain.lblalldead.Caption 0 >/dev/null
 check victory "a victory shows the victory window" wait_for 30 shown frmBattleWin
-ask click frmBattleWin >/dev/null
+victory_keeps_keyboard
+shown frmBattleWin && ask click frmBattleWin >/dev/null
 check whole "the game stayed whole" kill -0 "$app"
 ask quit >/dev/null
 wait "$app" 2>/dev/null
@@ -82,7 +121,7 @@ app=""
 # The platform choice, with the game itself: a Wayland session with an X server as well goes through the X server.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ $# -ge 2 ]; then
     game=$2
-    session_start_x 1280x1024 || fail "Xvfb did not start"
+    [ -n "${DISPLAY:-}" ] || session_start_x 1280x1024 || fail "Xvfb did not start"
     env -u QT_QPA_PLATFORM WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland "$game" >"$work/game2.log" 2>&1 &
     app=$!
     on_x() { xdotool search --onlyvisible --name '^Valdoria RPG$' >/dev/null 2>&1; }

@@ -8,11 +8,16 @@
 #   "Attacks" opens: with the keyboard (although the battle window had the last click), at its place at once (no
 #          jump), its frame on the screen and over no monster sprite, name or party row, transient for the battle
 #          window, asking for no minimise, maximise or close; a click on a name leaves it above and gives the battle
-#          window the keyboard for good; Alt+F4 and a minimise are harmless (it comes back);
+#          window the keyboard for good; Alt+F4 and a minimise are harmless (it comes back); rolled up (where the
+#          window manager offers it), it is unrolled at once with the keyboard;
 #   a pick in Magic; a click in the battle window; the next opening takes the keyboard again;
+#   the battle window moved to each corner of the work area before a turn: "Attacks" opens in the work area, over
+#          no sprite, name or party row;
 #   a victory: the victory window above the battle window with the keyboard, owned by it, brought back after a
-#          minimise when the player goes back to the battle window, answering Enter; a second one answering a click;
-#   a defeat: the question owned by the battle window and above it, at the game's scale; Yes plays on.
+#          minimise when the player goes back to the battle window, with the keyboard, answering Enter; a second one
+#          answering a click;
+#   a defeat: the question owned by the battle window and above it, at the game's scale; Alt+F4 and a close
+#          request leave it there; minimised, it comes back at once with the battle window under it; Yes plays on.
 # What the window manager itself refuses (openbox offers minimise and close whatever the window asks) is reported
 # as "refused", not failed; the game must stay whole.
 # The last line sums the checks up for the matrix in docs/desktops.md: "matrix WM SCREEN check=result ...".
@@ -22,7 +27,7 @@ wm_name=$1 screen=$2 driver=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/desktop_session.sh
 . "$here/../../scripts/desktop_session.sh"
-for tool in Xvfb xdotool xprop xwininfo xev "$wm_name"; do
+for tool in Xvfb xdotool xprop xwininfo xev wmctrl "$wm_name"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -247,11 +252,39 @@ else
     note minimise refused
 fi
 
+# ---------------------------------------------------------------- "Attacks" rolled up
+# The player rolls it up (xfwm4's shade button; a request as a pager makes it): it is unrolled at once and has the
+# keyboard again, as it had before, not the frame. Its states are followed meanwhile, as for the minimise.
+shade_case() {
+    if ! grep -qw SHADE <<<"$allowed"; then
+        echo "refused: the window manager offers no shade on \"Attacks\""; note shade refused
+        return
+    fi
+    xdotool windowactivate --sync "$attacks" 2>/dev/null
+    wait_for 10 is_active "$attacks"
+    xprop -spy -id "$attacks" _NET_WM_STATE >"$work/states" 2>/dev/null &
+    local spy=$!
+    sleep 0.2
+    wmctrl -i -r "$attacks" -b add,shaded
+    sleep 1
+    kill "$spy" 2>/dev/null
+    if ! grep -q _NET_WM_STATE_SHADED "$work/states"; then
+        echo "refused: the window manager did not roll \"Attacks\" up"; note shade refused
+        return
+    fi
+    unrolled() { viewable "$attacks" && ! state_of "$attacks" | grep -q _NET_WM_STATE_SHADED; }
+    check shade "rolled up, \"Attacks\" was unrolled at once" wait_for 20 unrolled
+    check shade_keyboard "unrolled, \"Attacks\" has the keyboard again" wait_for 20 is_active "$attacks"
+}
+shade_case
+
 # ---------------------------------------------------------------- a pick in Magic, and the next opening
-# The first entry of whichever magic list the turn shows, picked from its opened list with Enter.
+# The first entry of whichever magic list the turn shows (or of the lists given), picked from its opened list with
+# Enter.
 pick_first() {
-    local list rect
-    for list in cmbUMagic cmbAmagic cmbUAttacks cmbAattacks; do
+    local list rect lists=("$@")
+    [ $# -gt 0 ] || lists=(cmbUMagic cmbAmagic cmbUAttacks cmbAattacks)
+    for list in "${lists[@]}"; do
         rect=$(ask where "frmAttack.$list")
         [ "$rect" != none ] && break
     done
@@ -279,7 +312,88 @@ else
     fail "\"Attacks\" did not close after the picks"; note keyboard_2 FAIL
 fi
 
+# ---------------------------------------------------------------- the battle window in each corner
+# The player drags the battle window into each corner of the work area while a turn waits, then plays the turn:
+# the next opening of "Attacks" (the user's gauge filled at once) lies in the work area and covers nothing the
+# player must see, whichever side of the battle window has room.
+close_attacks() {
+    for _ in 1 2 3 4; do
+        viewable "$attacks" || return 0
+        # The turn is played through the game's own list (the placement is what is looked at here): its
+        # first entry, "Fight".
+        if [ "$(ask where frmAttack.cmbUAttacks)" != none ]; then ask set frmAttack.cmbUAttacks.ListIndex 0 >/dev/null
+        else ask set frmAttack.cmbAattacks.ListIndex 0 >/dev/null; fi
+        wait_for 20 not_viewable "$attacks" && return 0
+    done
+    return 1
+}
+corner_case() {  # corner_case NAME X Y
+    local frame covered
+    # The user lives on through the four turns (a fallen user ends the game with the defeat question).
+    ask set frmMain.lbluserlife.Caption 300 >/dev/null
+    # Without --sync, which waits for ever where the window manager keeps the window from going quite there.
+    xdotool windowmove "$battle" "$2" "$3" 2>/dev/null
+    sleep 0.5
+    aim_at_standing
+    if ! close_attacks; then fail "\"Attacks\" did not close after the picks ($1)"; note "corner_$1" FAIL; return; fi
+    ask set frmMain.lblUserAttack.Caption 60 >/dev/null
+    if ! wait_for 50 find_attacks; then fail "\"Attacks\" did not open ($1)"; note "corner_$1" FAIL; return; fi
+    sleep 0.3
+    frame=$(frame_rect "$attacks")
+    covered=$(ask covered "$frame")
+    check "corner_$1" "battle window at $(frame_rect "$battle") ($1): \"Attacks\" at $frame, in the work area, covers ${covered}" \
+        eval '[ "$covered" = nothing ] && inside "$frame" "$workarea"'
+}
+# A blow needs a monster standing to aim at (a monster's fall takes the aim away): the first that stands is aimed
+# at, and cannot fall.
+aim_at_standing() {
+    local slot life
+    for slot in 1 2 3 4; do
+        life=lblmon${slot}hp
+        [ "$slot" = 1 ] && life=lblmonhp
+        [ "$(ask get "frmMain.lblmon${slot}N.Visible")" = true ] || continue  # a fallen monster's name goes
+        ask set "frmMain.$life.Caption" 999 >/dev/null
+        click_centre "$(ask where "frmMain.lblmon${slot}N")"
+        return 0
+    done
+    return 1
+}
+if viewable "$attacks"; then
+    read -r _ _ bw bh < <(frame_rect "$battle")
+    read -r ax ay aw ah <<<"$workarea"
+    corner_case top_left "$ax" "$ay"
+    corner_case top_right $((ax + aw - bw)) "$ay"
+    corner_case bottom_left "$ax" $((ay + ah - bh))
+    corner_case bottom_right $((ax + aw - bw)) $((ay + ah - bh))
+    # Back to the middle for what follows.
+    xdotool windowmove "$battle" $((ax + (aw - bw) / 2)) $((ay + (ah - bh) / 2)) 2>/dev/null
+    sleep 0.3
+else
+    fail "no turn to move the battle window in"; note corner_top_left FAIL
+fi
+
 # ---------------------------------------------------------------- victories
+# Minimised, the victory window (shown once) comes back with the keyboard when the player goes back to the battle
+# window: a click in it, or its task bar entry where the window manager has minimised it too (openbox takes a
+# window's owner along). KWin and mutter keep an owned window with its owner: there the player minimises the
+# battle window, which takes the victory window along, and brings it back from the task bar.
+victory_minimise_case() {
+    local how="the victory window"
+    xdotool windowminimize "$victory" 2>/dev/null
+    if ! wait_for 20 not_viewable "$victory"; then
+        how="the battle window"
+        xdotool windowminimize "$battle" 2>/dev/null
+        if ! wait_for 20 not_viewable "$victory"; then
+            echo "refused: the window manager minimised neither the victory window nor the battle window"
+            note victory_back refused
+            return
+        fi
+    fi
+    if viewable "$battle"; then click_centre "$(ask where frmMain.lblstatus)"; else xdotool windowactivate "$battle"; fi
+    check victory_back "$how minimised, the victory window came back when the player went back to the battle window" \
+        wait_for 20 viewable "$victory"
+    check victory_back_keyboard "back, the victory window has the keyboard" wait_for 20 is_active "$victory"
+}
 victory=""
 find_victory() { victory=$(visible_window '^You Won!$') && viewable "$victory"; }
 [ "$(ask set frmMain.lblalldead.Caption 0)" = ok ] || fail "could not bring on a victory"
@@ -288,15 +402,7 @@ if wait_for 50 find_victory; then
     wait_for 10 above "$victory" "$battle"
     check victory_above "the victory window lies above the battle window" above "$victory" "$battle"
     check victory_keyboard "the victory window has the keyboard" wait_for 10 is_active "$victory"
-    xdotool windowminimize "$victory" 2>/dev/null
-    if wait_for 20 not_viewable "$victory"; then
-        # The player goes back to the battle window: the victory window, shown once, comes back with it.
-        click_centre "$(ask where frmMain.lblstatus)"
-        check victory_back "minimised, the victory window came back when the player went back to the battle window" \
-            wait_for 20 viewable "$victory"
-    else
-        echo "refused: the window manager did not minimise the victory window"; note victory_back refused
-    fi
+    victory_minimise_case
     xdotool windowactivate --sync "$victory" 2>/dev/null
     wait_for 10 is_active "$victory"
     xdotool key Return
@@ -314,6 +420,37 @@ else
 fi
 
 # ---------------------------------------------------------------- a defeat
+# The question answers Yes or No only: the window manager's close (Alt+F4, a close request as its close button or a
+# pager sends) leaves it there, and minimised (the window manager takes the battle window along) it comes back at
+# once, the battle window under it.
+question_cases() {
+    stays() { viewable "$question" && ! state_of "$question" | grep -q _NET_WM_STATE_HIDDEN && kill -0 "$app"; }
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key alt+F4
+    sleep 0.5
+    check question_alt_f4 "Alt+F4 on the question leaves it there" stays
+    wmctrl -i -c "$question"
+    sleep 0.5
+    check question_close "a close request on the question leaves it there" stays
+    xprop -spy -id "$question" _NET_WM_STATE >"$work/states" 2>/dev/null &
+    local spy=$!
+    stdbuf -oL xev -id "$question" -event structure >"$work/events" 2>/dev/null &
+    local watch=$!
+    sleep 0.3
+    xdotool windowminimize "$question" 2>/dev/null
+    sleep 1.5
+    kill "$spy" "$watch" 2>/dev/null
+    if grep -q UnmapNotify "$work/events" || grep -q _NET_WM_STATE_HIDDEN "$work/states"; then
+        back() {
+            stays && viewable "$battle" && ! state_of "$battle" | grep -q _NET_WM_STATE_HIDDEN &&
+                above "$question" "$battle"
+        }
+        check question_minimise "minimised, the question came back at once with the battle window under it" back
+    else
+        echo "refused: the window manager did not minimise the question"; note question_minimise refused
+    fi
+}
+
 question=""
 find_question() { question=$(visible_window '^Game Over$') && viewable "$question"; }
 [ "$(ask set frmMain.lblyourdead.Caption 0)" = ok ] || fail "could not bring on a defeat"
@@ -327,6 +464,7 @@ if wait_for 50 find_question; then
     check question_scale "the defeat question is drawn at the game's scale $scale (${qw}x${qh} px)" \
         [ "$qw" -ge $((250 * scale)) -a "$qh" -ge $((75 * scale)) ]
     sleep 1
+    question_cases
     xdotool windowactivate --sync "$question" 2>/dev/null
     xdotool key y
     wait_for 20 not_viewable "$question" || { xdotool key Return; wait_for 20 not_viewable "$question"; }

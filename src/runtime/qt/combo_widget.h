@@ -12,6 +12,16 @@
 
 namespace valdoria::qt {
 
+// The field of an editable list. The game only ever takes a pick from its lists, typed or not: the field asks for no
+// input method (on a touch screen, the on-screen keyboard that would cover the battle). Keys still type into it.
+class PickField : public QLineEdit {
+public:
+    explicit PickField(QWidget* parent) : QLineEdit(parent) { setAttribute(Qt::WA_InputMethodEnabled, false); }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        return query == Qt::ImEnabled ? QVariant(false) : QLineEdit::inputMethodQuery(query);
+    }
+};
+
 // A drop-down list. Its entries, selection and text follow the runtime; a user's pick (also of the entry already
 // shown) and typing go back to it.
 //
@@ -24,6 +34,7 @@ public:
         : QComboBox(parent), combo_(combo), events_(events) {
         const rt::ComboDesign& d = combo.props();
         setEditable(d.style == rt::ComboStyle::DropdownCombo);
+        if (isEditable()) setLineEdit(new PickField(this));
         setInsertPolicy(QComboBox::NoInsert);
         setFont(gameFont(d.font, scale));
         QPalette pal = palette();
@@ -77,6 +88,11 @@ public:
         QString text = moved_ ? itemText(moved_->index) : qs(d.text);
         if (isEditable() && currentText() != text) setEditText(text);
         setEnabled(combo_.box().enabled);
+    }
+
+    // An editable list answers for its field.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        return query == Qt::ImEnabled ? QVariant(false) : QComboBox::inputMethodQuery(query);
     }
 
 protected:

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "runtime/data_folder.h"
 #include "runtime/form.h"
@@ -98,6 +99,12 @@ void DesktopHost::sync() {
         FormWindow* window = windowOf(control->form());
         if (window && window->loadSequence() == control->form().loadSequence()) window->syncControl(*control);
     }
+    // The window that kept the keyboard has been answered: the windows that waited for it open now.
+    if (!waitingForKeeper_.empty() && !handover_.keeperBesides(nullptr)) {
+        for (QPointer<FormWindow>& waiting : std::exchange(waitingForKeeper_, {})) {
+            if (waiting && waiting->form().shown() && !waiting->isVisible()) openWindow(*waiting, false);
+        }
+    }
     handover_.afterSync(focused);
     for (ModalLoop& modal : modalLoops_) {
         if (!modal.form->shown()) modal.loop->quit();
@@ -148,7 +155,20 @@ void DesktopHost::openWindow(FormWindow& window, bool fresh) {
     // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
     if ((fresh || stack_->ownerWindowOf(form)) && !stack_->place(window)) placement_.place(window);
     FormWindow* keeper = handover_.keeperBesides(&window);
+    if (keeper && platform_.givesKeyboardToEveryMappedWindow()) {
+        // It opens once the window that keeps the keyboard (the victory window) has been answered (see sync).
+        if (std::find(waitingForKeeper_.begin(), waitingForKeeper_.end(), &window) == waitingForKeeper_.end()) {
+            waitingForKeeper_.push_back(&window);
+        }
+        return;
+    }
     handover_.beforeShowing(window, keeper == nullptr);
+    // A window that waits for the player's turn or answer is never left rolled up.
+    if (!form.design().ownedBy.empty()) {
+        x11::keepUnrolled(*window.windowHandle(), [this, unrolled = QPointer<FormWindow>(&window)] {
+            if (unrolled) handover_.afterUnroll(*unrolled);
+        });
+    }
     stack_->open(window, keeper == nullptr);
     if (stack_->nativeWindows()) x11::watchMapping(*window.windowHandle());
     for (FormWindow* made : stack_->madeAhead()) placement_.placeAhead(*made);
@@ -196,6 +216,12 @@ bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowStateChange) {
         if (event->type() == QEvent::WindowActivate) placement_.rememberScreenOf(*window);
         stack_->keepOwnedWindowsReachable(*window, event->type());
+        if (event->type() == QEvent::WindowActivate) {
+            // After the windows it owns have come back (queued as well).
+            QMetaObject::invokeMethod(
+                this, [this, owner = QPointer<FormWindow>(window)] { if (owner) handover_.toKeeperOver(*owner); },
+                Qt::QueuedConnection);
+        }
     }
     return false;
 }
@@ -303,7 +329,10 @@ void DesktopHost::formClicked(rt::Form& form) {
 // given the window the keyboard already when the other was minimised, so that no activation tells it).
 void DesktopHost::bringBackOwnedTo(rt::Form& form) {
     FormWindow* window = windowOf(form);
-    if (window && window->isVisible() && !window->isMinimized()) stack_->bringBackOwnedBy(*window);
+    if (window && window->isVisible() && !window->isMinimized()) {
+        stack_->bringBackOwnedBy(*window);
+        handover_.toKeeperOver(*window);
+    }
 }
 
 void DesktopHost::closeRequested(rt::Form& form) {

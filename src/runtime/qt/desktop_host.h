@@ -174,6 +174,9 @@ private:
     };
     std::vector<ModalLoop> modalLoops_;
     std::vector<QPointer<QMessageBox>> openBoxes_;
+    // Windows that open once the window answered as a whole (the victory window) has gone, where a window that
+    // opens takes the keyboard whatever it asks (Wayland).
+    std::vector<QPointer<FormWindow>> waitingForKeeper_;
     bool quitting_ = false;
 };
 

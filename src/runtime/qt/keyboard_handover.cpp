@@ -129,6 +129,28 @@ void KeyboardHandover::handOnFrom(const QWidget* going) {
     });
 }
 
+void KeyboardHandover::toKeeperOver(FormWindow& owner) {
+    FormWindow* keeper = shownOwnedWindow(&owner, false);
+    if (!keeper || keeper->isMinimized() || keeper->isActiveWindow() || stack_.ownerWindowOf(keeper->form()) != &owner ||
+        QApplication::activePopupWidget()) {
+        return;
+    }
+    focusOnOpen(*keeper);
+}
+
+void KeyboardHandover::afterUnroll(FormWindow& window) {
+    if (!window.isVisible()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != &window) return;
+    focusOnOpen(window);
+    // Some window managers (xfwm4) keep the keyboard on the frame whatever the game asks.
+    QTimer::singleShot(kKeyboardSettleMs, this, [unrolled = QPointer<FormWindow>(&window)] {
+        if (unrolled && unrolled->isVisible() && !QApplication::activeWindow()) {
+            x11::moveFocusTo(*unrolled->windowHandle());
+        }
+    });
+}
+
 bool KeyboardHandover::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {

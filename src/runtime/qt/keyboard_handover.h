@@ -25,6 +25,12 @@ public:
     void opened(FormWindow& window) { opened_.push_back(&window); }
     // The window with the keyboard goes (hidden, unloaded, a question answered).
     void handOnFrom(const QWidget* going);
+    // The player went back to `owner` (or the window manager gave it the keyboard as both came back from
+    // minimised): a window answered as a whole over it (the victory window) keeps the keyboard.
+    void toKeeperOver(FormWindow& owner);
+    // A window rolled up and unrolled again: the keyboard, which the window manager gave its frame meanwhile, comes
+    // back to it unless another of the game's windows has taken it.
+    void afterUnroll(FormWindow& window);
     // The end of a sync: the windows that opened take the keyboard, and a control with it that went out of use
     // gives it to its window's first control in use. `focused` had the keyboard when the sync began.
     void afterSync(const QPointer<QWidget>& focused);

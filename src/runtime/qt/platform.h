@@ -19,6 +19,9 @@ struct Platform {
     bool hasStacking() const { return kind != Kind::Offscreen; }
     // A native window can be made ahead of its first showing (Wayland makes its surface only when it shows).
     bool makesWindowsAhead() const { return kind != Kind::Wayland; }
+    // A compositor gives the keyboard to every window it maps, and no client can take it back (no activation but
+    // the compositor's own): a window that is not to take it waits until it may.
+    bool givesKeyboardToEveryMappedWindow() const { return kind == Kind::Wayland; }
     // A client cannot bring back a window the compositor minimised: it is mapped anew instead.
     bool remapsMinimisedWindows() const { return kind == Kind::Wayland; }
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "runtime/qt/answer_only.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/input_guard.h"
@@ -59,6 +60,7 @@ rt::MsgResult DesktopHost::messageBox(const rt::MessageBoxRequest& request) {
     QElapsedTimer up;
     up.start();
     new InputGuard(box, kQuestionGuardMs, questionClock ? questionClock : [up] { return up.elapsed(); });
+    if (yesNo) new AnswerOnly(box);
     fitToScale(box);
     openBoxes_.push_back(&box);
     if (onMessageBoxShown) {

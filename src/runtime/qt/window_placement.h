@@ -10,8 +10,8 @@ class QScreen;
 
 namespace valdoria::qt {
 
-// Where the game's windows open: the design's place scaled with the game, beside the owner for a window that
-// belongs to another (placement.h's rule), centred on the owner or the screen; with the window manager's frames
+// Where the game's windows open: the design's place scaled with the game, by the owner for a window that belongs
+// to another (placement.h's rule, at each opening), centred on the owner or the screen; with the window manager's frames
 // (asked ahead, or learnt from the windows it framed) and on the screen the player last used the game on.
 class WindowPlacement {
 public:
@@ -31,6 +31,7 @@ private:
     QMargins frameMarginsOf(FormWindow& window);
     // The screen a window opens on: its owner's, else the one the player last used the game on.
     QScreen* screenFor(FormWindow& window) const;
+    void placeByOwner(FormWindow& window, FormWindow& owner, const QRect& area);
     void placeWithOwnPlace(FormWindow& window, const QRect& area);
 
     WindowStack& stack_;

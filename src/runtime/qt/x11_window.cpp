@@ -118,6 +118,11 @@ void setFocus(xcb_connection_t* c, xcb_window_t window) {
     xcb_flush(c);
 }
 
+// The windows kept from staying rolled up, with what is done once they are unrolled.
+QHash<xcb_window_t, std::function<void()>> keptUnrolled;
+
+void unrollIfRolledUp(xcb_connection_t* c, xcb_window_t window);
+
 // What the window manager says it supports (_NET_SUPPORTED on the root window); read again once it changes.
 std::optional<std::vector<uint32_t>> supportedByManager;
 
@@ -164,6 +169,9 @@ public:
                 const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 if (changed->window == root_ && changed->atom == knownAtoms().value("_NET_SUPPORTED")) {
                     supportedByManager.reset();
+                } else if (changed->atom == knownAtoms().value("_NET_WM_STATE") &&
+                           keptUnrolled.contains(changed->window)) {
+                    if (xcb_connection_t* c = connection()) unrollIfRolledUp(c, changed->window);
                 }
                 break;
             }
@@ -185,6 +193,7 @@ public:
                 xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
                 framedWindows.remove(gone);
                 stampedTimes.remove(gone);
+                keptUnrolled.remove(gone);
                 mappedWindows.remove(gone);
                 stopAwaitingMap(gone);
                 if (gone == focusOnMap) focusOnMap = XCB_WINDOW_NONE;
@@ -225,7 +234,8 @@ void followUserInput() {
     following = true;
     // Asked once here, so that opening a window in battle does not wait for the server to name them.
     internAtoms(c, {"_NET_WM_USER_TIME_WINDOW", "_NET_WM_USER_TIME", "_NET_REQUEST_FRAME_EXTENTS",
-                    "_NET_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW", "WM_STATE"});
+                    "_NET_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW", "WM_STATE", "_NET_WM_STATE",
+                    "_NET_WM_STATE_SHADED"});
     // Kept for the life of the program: Qt holds on to it until the application goes.
     static InputTimes* filter = new InputTimes(c);
     QCoreApplication::instance()->installNativeEventFilter(filter);
@@ -339,6 +349,37 @@ void forgetUserTime(QWindow& window) {
     if (window.handle()) stampedTimes.remove(static_cast<xcb_window_t>(window.winId()));
 }
 
+namespace {
+
+// Asked of the window manager as a program asks for its own window (EWMH: _NET_WM_STATE with action 0, remove; the
+// source 1, an application), once its state says it is rolled up.
+void unrollIfRolledUp(xcb_connection_t* c, xcb_window_t window) {
+    xcb_atom_t state = atom(c, "_NET_WM_STATE"), shaded = atom(c, "_NET_WM_STATE_SHADED");
+    std::vector<uint32_t> states = property32(c, window, state, XCB_ATOM_ATOM);
+    if (std::find(states.begin(), states.end(), shaded) == states.end()) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = state;
+    message.data.data32[0] = 0;
+    message.data.data32[1] = shaded;
+    message.data.data32[3] = 1;
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    // Called after the event: it may move the keyboard, which asks Qt for more than a native event allows.
+    if (std::function<void()> unrolled = keptUnrolled.value(window)) QTimer::singleShot(0, qGuiApp, unrolled);
+}
+
+}  // namespace
+
+void keepUnrolled(QWindow& window, std::function<void()> unrolled) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    keptUnrolled.insert(static_cast<xcb_window_t>(window.winId()), std::move(unrolled));
+}
+
 std::optional<QMargins> requestFrameExtents(QWindow& window) {
     xcb_connection_t* c = connection();
     if (!c) return std::nullopt;
@@ -378,6 +419,7 @@ bool activateWithoutManager(QWindow&) { return false; }
 void watchMapping(QWindow&) {}
 void stampUserTime(QWindow&) {}
 void forgetUserTime(QWindow&) {}
+void keepUnrolled(QWindow&, std::function<void()>) {}
 void moveFocusTo(QWindow&) {}
 std::optional<QMargins> requestFrameExtents(QWindow&) { return std::nullopt; }
 

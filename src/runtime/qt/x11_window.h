@@ -1,6 +1,7 @@
 #pragma once
 #include <QMargins>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWindow;
@@ -45,6 +46,12 @@ bool activateWithoutManager(QWindow& window);
 // appear. Where it is still not mapped after a while and no window manager has taken it in hand, it is asked for
 // again, a few times.
 void watchMapping(QWindow& window);
+
+// Keeps `window` from staying rolled up (_NET_WM_STATE_SHADED, a title bar's shade button or a double click on
+// it): whenever the window manager rolls it up, it is asked at once to unroll it, and `unrolled` is called. For a
+// window that waits for the player's answer, which a rolled-up window could not take. Once per window is enough;
+// the watch goes with the native window.
+void keepUnrolled(QWindow& window, std::function<void()> unrolled);
 
 // Forgets that `window` was stamped: Qt has written another user time (0, for a window shown without activation).
 void forgetUserTime(QWindow& window);

@@ -2,6 +2,7 @@
 // is given), for the window-manager tests. The player's input comes from the X server (xdotool); standard input
 // takes a few test commands, one a line, each answered with one line on standard output:
 //   set FORM.CONTROL.PROP VALUE   writes a property as the game's code would (to bring on a victory or a defeat)
+//   get FORM[.CONTROL].PROP       reads a property as the game's code would (an empty line for an empty text)
 //   frame FORM                    the window's frame on the screen as Qt knows it: "X Y W H", or "none"
 //   where FORM.CONTROL            the control's widget on the screen: "X Y W H", or "none"
 //   covered X Y W H               what a frame there covers of what the player must see on the battle window
@@ -9,7 +10,7 @@
 //   state FORM                    "shown" or "hidden", then "minimised" or "normal", then "active" or "inactive"
 //   minimise FORM                 minimises the window from the program, as a client-drawn title bar's button does
 //   click FORM.CONTROL            the control's click, where the player could click it (for Wayland, where no
-//                                 input can be sent from outside)
+//                                 input can be sent from outside); click FORM, a click on the window itself
 //   surface                       in full screen: "full WxH" when the surface is shown full screen (its size), else
 //                                 "windowed"
 //   quit                          ends the game
@@ -18,6 +19,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -81,6 +83,16 @@ public:
             host_.run([&] { done = !control->setProperty(name.substr(last + 1), value).has_value(); });
             return done ? "ok" : "error: cannot set " + name;
         }
+        if (command == "get") {
+            auto last = name.rfind('.');
+            valdoria::rt::Control* control = last == dot ? nullptr : form->findControl(name.substr(dot + 1, last - dot - 1));
+            if (!control && last != dot) return "error: no control " + name;
+            std::optional<std::string> value;
+            host_.run([&] {
+                value = control ? control->getProperty(name.substr(last + 1)) : form->getProperty(name.substr(last + 1));
+            });
+            return value ? *value : "error: no property " + name;
+        }
         if (command == "frame") return window && window->isVisible() ? rectText(window->frameGeometry()) : "none";
         if (command == "where") {
             valdoria::rt::Control* control = dot == std::string::npos ? nullptr : form->findControl(name.substr(dot + 1));
@@ -93,6 +105,12 @@ public:
             return std::string(window->isVisible() ? "shown" : "hidden") +
                    (window->isMinimized() ? " minimised" : " normal") +
                    (window->isActiveWindow() ? " active" : " inactive");
+        }
+        if (command == "click" && dot == std::string::npos) {
+            if (!form->onClick) return "error: " + name + " takes no click";
+            if (form->whyUnreachable()) return "ignored";
+            host_.run([form] { form->onClick(); });
+            return "ok";
         }
         if (command == "click") {
             valdoria::rt::Control* control = dot == std::string::npos ? nullptr : form->findControl(name.substr(dot + 1));
