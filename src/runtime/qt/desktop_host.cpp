@@ -155,7 +155,7 @@ void DesktopHost::openWindow(FormWindow& window, bool fresh) {
     // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
     if ((fresh || stack_->ownerWindowOf(form)) && !stack_->place(window)) placement_.place(window);
     FormWindow* keeper = handover_.keeperBesides(&window);
-    if (keeper && platform_.givesKeyboardToEveryMappedWindow()) {
+    if (keeper && stack_->nativeWindows() && platform_.givesKeyboardToEveryMappedWindow()) {
         // It opens once the window that keeps the keyboard (the victory window) has been answered (see sync).
         if (std::find(waitingForKeeper_.begin(), waitingForKeeper_.end(), &window) == waitingForKeeper_.end()) {
             waitingForKeeper_.push_back(&window);
@@ -163,8 +163,9 @@ void DesktopHost::openWindow(FormWindow& window, bool fresh) {
         return;
     }
     handover_.beforeShowing(window, keeper == nullptr);
-    // A window that waits for the player's turn or answer is never left rolled up.
-    if (!form.design().ownedBy.empty()) {
+    // A window that waits for the player's turn or answer is never left rolled up (inside the full-screen surface
+    // no window manager rolls it up).
+    if (!form.design().ownedBy.empty() && stack_->nativeWindows()) {
         x11::keepUnrolled(*window.windowHandle(), [this, unrolled = QPointer<FormWindow>(&window)] {
             if (unrolled) handover_.afterUnroll(*unrolled);
         });
