@@ -43,16 +43,34 @@ constexpr const char* kDescription =
     "  Victory window  Enter or Space brings the next battle.\n"
     "  Game Over       Enter or Space plays again (Yes); Escape does not answer.\n"
     "  Info window     Escape closes it.\n"
+    "  Full screen     F11 or Alt+Enter shows the game in full screen, and its\n"
+    "                  windows again.\n"
     "The mouse does the same: click a name to aim at it, an entry of a list to\n"
     "act, the victory window to go on.\n"
     "With a screen reader (Orca) every choice, name, figure and gauge reads, and\n"
     "what happens is announced.\n"
     "\n"
-    "The music is played through FluidSynth with the system's General MIDI\n"
-    "SoundFont: the file VALDORIA_SOUNDFONT names, else FluidSynth's own default,\n"
-    "else one in /usr/share/sounds/sf2 or /usr/share/sounds/sf3. The Sound menu's\n"
-    "choice and a --scale are kept in $XDG_CONFIG_HOME/valdoria/ (by default\n"
-    "~/.config/valdoria/).\n"
+    "Game controller (any that SDL knows, plugged in before or during play;\n"
+    "several at once):\n"
+    "  Title window    D-pad up and down move over the choices, A chooses,\n"
+    "                  B closes the info window.\n"
+    "  Battle          The shoulder buttons aim at the previous and next target\n"
+    "                  (monsters 1 to 4, the hero, the ally), also in Attacks.\n"
+    "  Attacks window  D-pad up and down show a list's entries without using\n"
+    "                  them, left and right move between the lists, A uses the\n"
+    "                  entry shown.\n"
+    "  Start           Pauses the game and lets it go on; a controller taken out\n"
+    "                  in a battle pauses it too.\n"
+    "  Back            Opens the battle window's menus: the d-pad moves, A\n"
+    "                  chooses, B closes.\n"
+    "  Victory window  A brings the next battle.\n"
+    "  Game Over       A plays again (Yes); B does not answer.\n"
+    "\n"
+    "The music pauses with the game. It is played through FluidSynth with the\n"
+    "system's General MIDI SoundFont: the file VALDORIA_SOUNDFONT names, else\n"
+    "FluidSynth's own default, else one in /usr/share/sounds/sf2 or\n"
+    "/usr/share/sounds/sf3. The Sound menu's choice, a --scale and full screen are\n"
+    "kept in $XDG_CONFIG_HOME/valdoria/ (by default ~/.config/valdoria/).\n"
     "In a Wayland session the game runs through XWayland when it is there, since it\n"
     "places its windows itself; set QT_QPA_PLATFORM=wayland to run on Wayland,\n"
     "where the compositor places them.";
@@ -95,19 +113,38 @@ QString settingWithValue(const QString& setting, const QString& value) {
     return setting.startsWith('-') ? setting + ' ' + value : setting + '=' + value;
 }
 
-// A scale the player gave, by the option or the environment: a whole number of at least 1, not yet checked
-// against the screen.
+// A scale the player gave, by the option or the environment: at least 1, a whole number or one with a fraction of
+// up to three decimals (1.5, 2.25), not yet checked against the screen.
 CommandLine withScale(const QString& setting, const QString& given) {
-    const std::optional<int> value = qt::wholeScale(given);
+    const std::optional<double> value = qt::givenScale(given);
     if (!value) {
-        return failure(
-            QStringLiteral("%1 takes a whole number from 1 up to the largest scale that fits the screen%2, not '%3'")
-                .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(), given));
+        return failure(QStringLiteral("%1 takes a number from 1 up to the largest scale that fits the screen, such as 2 "
+                                      "or 1.5%2, not '%3'")
+                           .arg(setting, setting == QLatin1String("--scale") ? QStringLiteral(", or auto") : QString(),
+                                given));
     }
     CommandLine line;
     line.scale = *value;
     line.scaleSetting = setting;
     return line;
+}
+
+// The environment's scale is read as the option is; the option wins over it, and "--scale auto" also forgets a scale
+// kept from an earlier run.
+CommandLine scaleOf(const QCommandLineParser& parser, const QCommandLineOption& scale) {
+    if (parser.isSet(scale)) {
+        const QString given = parser.values(scale).last();
+        if (given == QLatin1String("auto")) {
+            CommandLine line;
+            line.autoScale = true;
+            return line;
+        }
+        return withScale(QStringLiteral("--scale"), given);
+    }
+    if (std::optional<QString> given = qt::scaleVariable()) {
+        return withScale(QString::fromLatin1(kScaleVariable), *given);
+    }
+    return {};
 }
 
 }  // namespace
@@ -117,15 +154,22 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     const QCommandLineOption version({"v", "version"}, "Show the version and quit.");
     const QCommandLineOption scale(
         "scale",
-        "Show the windows N times their design size, a whole number from 1 to the largest that fits the "
-        "screen, instead of the largest one (the VALDORIA_SCALE environment variable does the same). The game "
-        "keeps N for the next runs; 'auto' goes back to the largest scale that fits.",
+        "Show the windows N times their design size, from 1 to the largest that fits the screen, instead of the "
+        "largest whole number that fits (the VALDORIA_SCALE environment variable does the same). N may have a "
+        "fraction (1.5): the pictures are then blown up to the whole number above and brought down by one smooth "
+        "step, so that their pixels stay even. The game keeps N for the next runs; 'auto' goes back to the largest "
+        "whole scale that fits.",
         "N");
     QCommandLineParser parser;
     // Qt's own options are single-dash words: "-reverse" is not -r -e -v (--version) ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(kDescription);
-    parser.addOptions({help, version, scale});
+    const QCommandLineOption fullScreen(
+        "fullscreen",
+        "Show the game in full screen, as F11 or Alt+Enter does: one surface covering the screen, the battle window "
+        "as large as fits, every window of the game inside it. The game keeps the choice for the next runs.");
+    const QCommandLineOption windowed("windowed", "Show the game in its own windows again (and keep that).");
+    parser.addOptions({help, version, scale, fullScreen, windowed});
 
     bool parsed = parser.parse(arguments);
     if (!parsed && lenient && !parser.unknownOptionNames().isEmpty()) {
@@ -153,26 +197,21 @@ CommandLine parseCommandLine(const QStringList& arguments, bool lenient) {
     if (!lenient && !parser.positionalArguments().isEmpty()) {
         return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    // The environment's scale is read as the option is; the option wins over it, and "--scale auto" also forgets
-    // a scale kept from an earlier run.
-    if (parser.isSet(scale)) {
-        const QString given = parser.values(scale).last();
-        if (given == QLatin1String("auto")) {
-            CommandLine line;
-            line.autoScale = true;
-            return line;
-        }
-        return withScale(QStringLiteral("--scale"), given);
+    CommandLine line = scaleOf(parser, scale);
+    if (line.action != CommandLine::Action::Play) return line;
+    if (parser.isSet(fullScreen) && parser.isSet(windowed)) {
+        return failure(QStringLiteral("--fullscreen and --windowed ask for opposite things; give one of them"));
     }
-    if (std::optional<QString> given = qt::scaleVariable()) {
-        return withScale(QString::fromLatin1(kScaleVariable), *given);
-    }
-    return {};
+    if (parser.isSet(fullScreen)) line.fullScreen = true;
+    if (parser.isSet(windowed)) line.fullScreen = false;
+    return line;
 }
 
-QString scaleError(int scale, QSize available, const QString& setting) {
+QString scaleError(double scale, QSize available, const QString& setting) {
     const int largest = qt::chooseScale(available);
-    if (scale >= 1 && scale <= largest) return {};
+    const bool fits = scale * qt::kBattleWindowPixels.width() <= available.width() + 1e-6 &&
+                      scale * qt::kBattleWindowPixels.height() <= available.height() + 1e-6;
+    if (scale >= 1 && (fits || scale <= largest)) return {};
     return QStringLiteral("%1: %2 does not fit this screen (%3 x %4 pixels free): the largest scale that fits is %5\n")
         .arg(kProgram)
         .arg(settingWithValue(setting, QString::number(scale)))

@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <QTimer>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -18,6 +21,7 @@
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
 #include "runtime/qt/screen_reader_bridge.h"
+#include "runtime/qt/sharp_scale.h"
 #include "windows/game.h"
 #include "windows/screen_reader.h"
 #ifdef VALDORIA_HAVE_SOUND
@@ -101,21 +105,58 @@ int answer(const valdoria::app::CommandLine& commandLine) {
     return failed ? 2 : 0;
 }
 
+// Set for the run started again when a kept scale with a fraction no longer fits the screen: that run leaves it out.
+constexpr const char* kKeptScaleUnfit = "VALDORIA_KEPT_SCALE_UNFIT";
+
+// The scale the windows are to show at, known before the window system starts, so that one with a fraction can ask
+// Qt for it: the one given, else the one kept from an earlier run.
+std::optional<double> scaleBeforeStart(const valdoria::app::CommandLine& commandLine) {
+    if (commandLine.scale) return commandLine.scale;
+    if (commandLine.autoScale || !qEnvironmentVariableIsEmpty(kKeptScaleUnfit)) return std::nullopt;
+    return valdoria::app::Settings().read().scale;
+}
+
+// The primary screen's free area in its own pixels (Qt's are fewer by its factor for a scale with a fraction).
+QSize freeArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QSize logical = screen->availableGeometry().size();
+    const double factor = valdoria::qt::shownFactor();
+    return QSize(static_cast<int>(std::lround(logical.width() * factor)),
+                 static_cast<int>(std::lround(logical.height() * factor)));
+}
+
+// The program's own arguments as it was started (QApplication takes Qt's out of argv), for a start again.
+std::vector<char*> startArguments;
+
+// A kept scale with a fraction that no longer fits (a smaller screen than last time): the factor it asked of Qt
+// cannot be taken back in this run, so the game starts again without it, at the largest whole scale that fits.
+[[noreturn]] void startAgainWithoutKeptScale() {
+    qputenv(kKeptScaleUnfit, "1");
+    valdoria::qt::forgetShownScale();
+    execv("/proc/self/exe", startArguments.data());
+    std::fprintf(stderr, "valdoria: could not start again at a scale that fits the screen\n");
+    std::_Exit(1);
+}
+
 // What the player chose in earlier runs: a --scale given now is kept (auto forgets it); without it or VALDORIA_SCALE,
 // the kept scale shows the windows where it still fits the screen.
 valdoria::app::KeptSettings useKeptSettings(valdoria::app::Settings& settings,
                                             const valdoria::app::CommandLine& commandLine,
                                             valdoria::qt::DesktopHost& host) {
     valdoria::app::KeptSettings kept = settings.read();
+    const bool unfitBefore = !qEnvironmentVariableIsEmpty(kKeptScaleUnfit);
+    qunsetenv(kKeptScaleUnfit);
     if (commandLine.autoScale) {
         settings.keepScale(std::nullopt);
     } else if (commandLine.scale) {
         // A --scale is kept; VALDORIA_SCALE holds for the runs that set it only.
         if (commandLine.scaleSetting == QLatin1String("--scale")) settings.keepScale(commandLine.scale);
-    } else if (kept.scale) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen && valdoria::app::scaleError(*kept.scale, screen->availableGeometry().size()).isEmpty()) {
-            host.setScale(*kept.scale);
+    } else if (kept.scale && !unfitBefore) {
+        if (valdoria::app::scaleError(*kept.scale, freeArea()).isEmpty()) {
+            host.setScale(valdoria::qt::sharpScale(*kept.scale).game);
+        } else if (!valdoria::qt::isWholeScale(*kept.scale)) {
+            startAgainWithoutKeptScale();
         }
     }
     return kept;
@@ -138,9 +179,13 @@ protected:
 
 // The process's surroundings set before Qt starts: the scale, the window picture's path, the platform, the runtime
 // folder and the sound stream's name.
-void prepareEnvironment(int argc, char** argv) {
-    // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it.
+void prepareEnvironment(int argc, char** argv, const valdoria::app::CommandLine& commandLine) {
+    // The game scales its pixel art itself by whole numbers; Qt's own fractional scaling would blur it. A scale with a
+    // fraction is the game's own: the windows laid out at scale 1, and shown by Qt at the scale.
     valdoria::qt::takeOverScaleSettings();
+    if (std::optional<double> scale = scaleBeforeStart(commandLine)) valdoria::qt::showAtScale(*scale);
+    startArguments.assign(argv, argv + argc);
+    startArguments.push_back(nullptr);
     // The window's picture goes to the X server in the request itself rather than through shared memory: the
     // game redraws a few small gauges at a time, and shared memory would make every redraw of the same spot
     // wait for the server to answer first (an extra wake-up on each gauge tick).
@@ -166,14 +211,12 @@ void nameApplication() {
 // when it cannot.
 bool useGivenScale(const valdoria::app::CommandLine& commandLine, valdoria::qt::DesktopHost& host) {
     if (!commandLine.scale) return true;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QString error = valdoria::app::scaleError(
-        *commandLine.scale, screen ? screen->availableGeometry().size() : QSize(), commandLine.scaleSetting);
+    const QString error = valdoria::app::scaleError(*commandLine.scale, freeArea(), commandLine.scaleSetting);
     if (!error.isEmpty()) {
         std::fputs(error.toLocal8Bit().constData(), stderr);
         return false;
     }
-    host.setScale(*commandLine.scale);
+    host.setScale(valdoria::qt::sharpScale(*commandLine.scale).game);
     return true;
 }
 
@@ -185,6 +228,10 @@ int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
     const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
     valdoria::Game game(host);
     host.attach(game.rt);
+    // Full screen as asked now, else as last chosen; each change is kept.
+    if (commandLine.fullScreen) settings.keepFullScreen(*commandLine.fullScreen);
+    if (commandLine.fullScreen.value_or(kept.fullScreen.value_or(false))) host.setFullScreen(true);
+    host.onFullScreenChanged = [&settings](bool on) { settings.keepFullScreen(on); };
     valdoria::qt::installScreenReader(host, game.rt, std::make_unique<valdoria::GameScreenReader>(game));
     valdoria::app::keepSoundChoice(game, settings, kept.soundOn);
 #ifdef VALDORIA_HAVE_SOUND
@@ -212,7 +259,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set; %s\n", kNoDisplayAdvice);
         return 1;
     }
-    prepareEnvironment(argc, argv);
+    prepareEnvironment(argc, argv, commandLine);
     try {
         qInstallMessageHandler(startupMessages);
         QApplication app(argc, argv);

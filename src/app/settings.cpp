@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/whole_number.h"
+#include "runtime/qt/scale_settings.h"
 #include "windows/game.h"
 
 namespace valdoria::app {
@@ -35,7 +35,10 @@ KeptSettings Settings::read() const {
     const QString sound = ini.value(QStringLiteral("sound")).toString();
     if (sound == QLatin1String("on")) kept.soundOn = true;
     if (sound == QLatin1String("off")) kept.soundOn = false;
-    const std::optional<int> scale = wholeNumber(ini.value(QStringLiteral("scale")).toString(), 2);
+    const QString fullScreen = ini.value(QStringLiteral("fullscreen")).toString();
+    if (fullScreen == QLatin1String("on")) kept.fullScreen = true;
+    if (fullScreen == QLatin1String("off")) kept.fullScreen = false;
+    const std::optional<double> scale = qt::plainDecimal(ini.value(QStringLiteral("scale")).toString(), 2);
     if (scale && *scale >= 1 && *scale <= kLargestKeptScale) kept.scale = scale;
     return kept;
 }
@@ -61,8 +64,12 @@ void Settings::keepSound(bool on) {
     write(file_, QStringLiteral("sound"), on ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
-void Settings::keepScale(std::optional<int> scale) {
-    write(file_, QStringLiteral("scale"), scale ? std::optional(QString::number(*scale)) : std::nullopt);
+void Settings::keepFullScreen(bool on) {
+    write(file_, QStringLiteral("fullscreen"), on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+void Settings::keepScale(std::optional<double> scale) {
+    write(file_, QStringLiteral("scale"), scale ? std::optional(QString::number(*scale, 'g', 6)) : std::nullopt);
 }
 
 void keepSoundChoice(Game& game, Settings& settings, std::optional<bool> keptOn) {

@@ -11,7 +11,8 @@ namespace valdoria::app {
 // What the game keeps between runs.
 struct KeptSettings {
     std::optional<bool> soundOn;  // the Sound menu's last choice
-    std::optional<int> scale;     // the last --scale N the player gave
+    std::optional<double> scale;  // the last --scale N the player gave
+    std::optional<bool> fullScreen;  // full screen or the game's windows, as last chosen
 };
 
 // The player's settings file, `valdoria/valdoria.ini` in a configuration folder. A missing, unreadable or corrupt
@@ -24,8 +25,9 @@ public:
     const QString& file() const { return file_; }
     KeptSettings read() const;
     void keepSound(bool on);
+    void keepFullScreen(bool on);
     // Keeps a scale; nothing forgets the one kept.
-    void keepScale(std::optional<int> scale);
+    void keepScale(std::optional<double> scale);
 
 private:
     QString file_;

@@ -402,13 +402,22 @@ void MidiControl::setCommand(std::string command) {
         mode_ = MidiMode::Stopped;
     } else if (command == "Play") {
         if (mode_ == MidiMode::Closed) return;  // nothing is open to play
-        if (device_) device_->play();
+        if (runtime().musicHeld()) held_ = true;  // plays once the game goes on
+        else if (device_) device_->play();
         mode_ = MidiMode::Playing;
     } else if (command == "Stop") {
         if (mode_ == MidiMode::Closed) return;
         if (device_) device_->stop();
         mode_ = MidiMode::Stopped;
     }
+}
+
+void MidiControl::holdMusic(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!device_ || mode_ != MidiMode::Playing) return;
+    if (held) device_->stop();
+    else device_->play();
 }
 
 void MidiControl::resetToDesign() {

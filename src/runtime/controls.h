@@ -342,6 +342,9 @@ public:
     void setDeviceType(std::string v) { setField(deviceType_, v); }
     void setCommand(std::string command);  // "Open", "Play", "Stop"
     MidiMode mode() const { return mode_; }
+    // The game paused: the music stands where it is, whatever the game's commands meanwhile; released, it plays on
+    // from there when the game's commands left it playing. The control's own state (Mode, Command) does not change.
+    void holdMusic(bool held);
     std::optional<std::string> getProperty(std::string_view prop) override;
     SetError setProperty(std::string_view prop, std::string_view value) override;
     void resetToDesign() override;
@@ -349,6 +352,7 @@ public:
 private:
     std::string fileName_, deviceType_, command_;
     MidiMode mode_ = MidiMode::Closed;
+    bool held_ = false;
     std::unique_ptr<MidiDevice> device_;
 };
 

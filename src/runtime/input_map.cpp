@@ -9,10 +9,18 @@ namespace valdoria::rt {
 
 InputMap InputMap::common() {
     InputMap map;
-    // F10 and Alt with a menu's letter, from every window that belongs to the window with the bar.
-    map.add({.bindings = {{key(Key::F10), Action::Menus}, {key(Key::AltLetter), Action::Menus}}});
-    // P or Pause, in any of the battle's windows.
-    map.add({.battleWindows = true, .bindings = {{key(Key::P), Action::Pause}, {key(Key::Pause), Action::Pause}}});
+    // F10, Alt with a menu's letter and the controller's Back, from every window that belongs to the window with the
+    // bar.
+    map.add({.bindings = {{key(Key::F10), Action::Menus},
+                          {key(Key::AltLetter), Action::Menus},
+                          {button(Button::Back), Action::Menus}}});
+    // F11 and Alt+Enter, in every window: full screen, or the windows again.
+    map.add({.bindings = {{key(Key::F11), Action::FullScreen}, {key(Key::AltEnter), Action::FullScreen}}});
+    // P, Pause or the controller's Start, in any of the battle's windows.
+    map.add({.battleWindows = true,
+             .bindings = {{key(Key::P), Action::Pause},
+                          {key(Key::Pause), Action::Pause},
+                          {button(Button::Start), Action::Pause}}});
     // Tab and Shift+Tab go over the lists and Enter picks the entry a closed list shows: the lists' own keys.
     map.add({.bindings = {{key(Key::Tab), Action::NextList},
                           {key(Key::Backtab), Action::PreviousList},

@@ -19,11 +19,17 @@ enum class Action {
     UseShown,          // picks the entry the list with the keyboard shows
     Pause,             // pauses the game or lets it go on
     Menus,             // opens a menu of the bar (the first one, or the one whose access letter came with it)
+    AimPrevious,       // clicks the aim before the one taken (see InputPlace::aimed), names not shown skipped
+    AimNext,           // and the one after
+    PreviousEntry,     // the list with the keyboard shows the entry before, without using it
+    NextEntry,         // and the one after
+    Close,             // closes the window, as its close button does
+    FullScreen,        // the game in full screen, or in its windows again
     ReadParty,         // a screen reader reads the party's state aloud: life and magic of both, and the target
 };
 
-// Where an input comes from. A key's code is a Key; further sources bring codes of their own.
-enum class InputSource { Key };
+// Where an input comes from. A key's code is a Key, a game controller's button's a Button.
+enum class InputSource { Key, Button };
 
 // The keys the game has a use for, named apart from any window system.
 enum class Key {
@@ -31,6 +37,7 @@ enum class Key {
     Digit1, Digit2, Digit3, Digit4, Digit5, Digit6,
     P, Pause, F2, F10,
     AltLetter,  // Alt with a letter: a menu's access key
+    F11, AltEnter,
 };
 
 struct Input {
@@ -39,6 +46,13 @@ struct Input {
     bool operator==(const Input&) const = default;
 };
 constexpr Input key(Key k) { return {InputSource::Key, static_cast<int>(k)}; }
+
+// A game controller's buttons, in the order of SDL's game-controller API (its names: "a", "back", "dpup").
+enum class Button {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpUp, DpDown, DpLeft, DpRight,
+};
+constexpr Input button(Button b) { return {InputSource::Button, static_cast<int>(b)}; }
 
 // One input and what it does.
 struct Binding {
@@ -56,6 +70,9 @@ struct InputPlace {
     std::vector<Binding> bindings{};
     std::vector<std::string> choices{};  // the labels the highlight moves over, in order
     std::vector<std::string> aims{};     // "FORM.CONTROL" (or "FORM") the aims 1, 2, ... click
+    // "FORM.CONTROL" of the option each aim's click selects: the one selected tells the aim taken, which the
+    // previous and next aims go on from.
+    std::vector<std::string> aimed{};
 };
 
 // Inputs to the game's actions, by the places they work in. A window's own places are looked at first, then the

@@ -146,4 +146,13 @@ std::vector<Form*> Runtime::takeChangedForms() {
     return list;
 }
 
+void Runtime::holdMusic(bool held) {
+    musicHeld_ = held;
+    for (Form* form : forms_) {
+        for (Control* control : form->controls()) {
+            if (control->kind() == ControlKind::Midi) static_cast<MidiControl*>(control)->holdMusic(held);
+        }
+    }
+}
+
 }  // namespace valdoria::rt

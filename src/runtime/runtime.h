@@ -86,6 +86,10 @@ public:
 
     // --- Music: what plays behind each MIDI control (nothing, when unset).
     std::function<std::unique_ptr<MidiDevice>()> midiFactory;
+    // The game paused or going on: every MIDI control's music stands still or plays on where it stood (see
+    // MidiControl::holdMusic), also those loaded while it is held.
+    void holdMusic(bool held);
+    bool musicHeld() const { return musicHeld_; }
     // --- The game's inputs: what each key does in which window. A runtime without a game knows the common ones.
     InputMap inputMap = InputMap::common();
     // --- Pictures by name ("imguser(3)"), for writing Picture from the console.
@@ -127,6 +131,7 @@ private:
     int minInterval_ = 0;
     int coalesceMs_ = 0;
     bool ended_ = false;
+    bool musicHeld_ = false;
 };
 
 }  // namespace valdoria::rt

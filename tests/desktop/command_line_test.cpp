@@ -18,7 +18,7 @@ struct ArgumentsCase {
     const char* name;
     QStringList arguments;  // after the program's name
     CommandLine::Action action;
-    int scale;              // 0: none
+    double scale;           // 0: none
     const char* inText;     // a piece of the help, version or error text
     bool lenient = false;   // read before QApplication has taken out Qt's own options
 };
@@ -49,14 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"scale3", {"--scale", "3"}, A::Play, 3, ""},
         ArgumentsCase{"scaleEquals2", {"--scale=2"}, A::Play, 2, ""},
         ArgumentsCase{"lastScaleWins", {"--scale", "1", "--scale", "4"}, A::Play, 4, ""},
-        ArgumentsCase{"scale0", {"--scale", "0"}, A::Error, 0, "--scale takes a whole number from 1 up to the largest scale that fits the screen, or auto, not '0'"},
+        ArgumentsCase{"scale0", {"--scale", "0"}, A::Error, 0, "--scale takes a number from 1 up to the largest scale that fits the screen, such as 2 or 1.5, or auto, not '0'"},
         ArgumentsCase{"scaleX", {"--scale", "x"}, A::Error, 0, "not 'x'"},
         ArgumentsCase{"scaleNegative", {"--scale", "-2"}, A::Error, 0, "not '-2'"},
-        ArgumentsCase{"scaleFraction", {"--scale", "2.5"}, A::Error, 0, "not '2.5'"},
+        ArgumentsCase{"scaleFraction", {"--scale", "2.5"}, A::Play, 2.5, ""},
+        ArgumentsCase{"scaleThreeDecimals", {"--scale", "1.125"}, A::Play, 1.125, ""},
+        ArgumentsCase{"scaleFourDecimals", {"--scale", "1.1255"}, A::Error, 0, "not '1.1255'"},
+        ArgumentsCase{"scaleBelowOne", {"--scale", "0.5"}, A::Error, 0, "not '0.5'"},
+        ArgumentsCase{"scaleComma", {"--scale", "1,5"}, A::Error, 0, "not '1,5'"},
+        ArgumentsCase{"scaleBareDot", {"--scale", "2."}, A::Error, 0, "not '2.'"},
+        ArgumentsCase{"scaleExponent", {"--scale", "1e1"}, A::Error, 0, "not '1e1'"},
         ArgumentsCase{"scaleBlank", {"--scale", " 3"}, A::Error, 0, "not ' 3'"},
         ArgumentsCase{"scaleHuge", {"--scale", "99999999999"}, A::Error, 0, "not '99999999999'"},
         ArgumentsCase{"scaleMissing", {"--scale"}, A::Error, 0, "Missing value after '--scale'"},
-        ArgumentsCase{"unknownOption", {"--fullscreen"}, A::Error, 0, "Try 'valdoria --help' for more information."},
+        ArgumentsCase{"unknownOption", {"--fullscren"}, A::Error, 0, "Try 'valdoria --help' for more information."},
+        ArgumentsCase{"fullScreenAndWindowed", {"--fullscreen", "--windowed"}, A::Error, 0, "ask for opposite things"},
         ArgumentsCase{"positional", {"save.dat"}, A::Error, 0, "unexpected argument 'save.dat'"},
         ArgumentsCase{"helpBeforeBadScale", {"--scale", "x", "--help"}, A::Help, 0, "Usage:"},
         // Before QApplication: Qt's options pass, the game's own are still checked.
@@ -72,8 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"qtOptionsLeftAfterQApplication", {"-platform", "xcb"}, A::Error, 0, "Unknown option 'platform'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FullScreenOption, FullScreenOrWindowedOrNeither) {
+    const std::pair<QStringList, std::optional<bool>> cases[] = {
+        {{}, std::nullopt}, {{"--fullscreen"}, true}, {{"--windowed"}, false}, {{"--scale", "2", "--fullscreen"}, true}};
+    for (const auto& [arguments, fullScreen] : cases) {
+        const CommandLine line = parseCommandLine(QStringList{"valdoria"} + arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::Play) << arguments.join(' ').toStdString();
+        EXPECT_EQ(line.fullScreen, fullScreen) << arguments.join(' ').toStdString();
+    }
+}
+
 struct ScreenCase {
-    int scale;
+    double scale;
     QSize available;
     bool fits;
 };
@@ -91,9 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScaleOnScreenTest,
                          ::testing::Values(ScreenCase{1, {1280, 1024}, true}, ScreenCase{2, {1280, 1036}, true},
                                            ScreenCase{2, {1280, 1035}, false}, ScreenCase{3, {2560, 1600}, true},
                                            ScreenCase{4, {2560, 1600}, false}, ScreenCase{1, {320, 200}, true},
-                                           ScreenCase{1, {}, true}),
+                                           ScreenCase{1, {}, true}, ScreenCase{1.5, {1280, 800}, true},
+                                           ScreenCase{1.55, {1280, 800}, false}, ScreenCase{1.5, {716, 777}, true},
+                                           ScreenCase{1.5, {715, 777}, false}, ScreenCase{1.5, {716, 776}, false}, ScreenCase{1.25, {320, 200}, false}),
                          [](const auto& info) {
-                             return "scale" + std::to_string(info.param.scale) + "_" +
+                             return "scale" + std::to_string(static_cast<int>(info.param.scale * 100)) + "_" +
                                     std::to_string(std::max(0, info.param.available.width())) + "x" +
                                     std::to_string(std::max(0, info.param.available.height()));
                          });
@@ -112,7 +131,7 @@ struct EnvironmentCase {
     const char* value;      // VALDORIA_SCALE; null: unset
     QStringList arguments;  // after the program's name
     CommandLine::Action action;
-    int scale;              // 0: none
+    double scale;           // 0: none
     const char* setting;
     const char* inText;
 };
@@ -149,9 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{"optionWins", "3", {"--scale", "1"}, A::Play, 1, "--scale", ""},
         EnvironmentCase{"optionWinsOverBadValue", "x", {"--scale", "1"}, A::Play, 1, "--scale", ""},
         EnvironmentCase{"zero", "0", {}, A::Error, 0, "",
-                        "valdoria: VALDORIA_SCALE takes a whole number from 1 up to the largest scale that fits the "
-                        "screen, not '0'\nTry 'valdoria --help' for more information.\n"},
-        EnvironmentCase{"fraction", "1.5", {}, A::Error, 0, "", "not '1.5'"},
+                        "valdoria: VALDORIA_SCALE takes a number from 1 up to the largest scale that fits the "
+                        "screen, such as 2 or 1.5, not '0'\nTry 'valdoria --help' for more information.\n"},
+        EnvironmentCase{"fraction", "1.5", {}, A::Play, 1.5, "VALDORIA_SCALE", ""},
+        EnvironmentCase{"badFraction", "1.5x", {}, A::Error, 0, "", "not '1.5x'"},
         EnvironmentCase{"huge", "99999", {}, A::Error, 0, "", "not '99999'"},
         EnvironmentCase{"helpFirst", "x", {"--help"}, A::Help, 0, "", "Usage:"}),
     [](const auto& info) { return std::string(info.param.name); });

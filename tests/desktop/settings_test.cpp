@@ -37,6 +37,9 @@ TEST_F(SettingsTest, KeptChoicesReadBackAndAutoForgetsTheScale) {
     EXPECT_EQ(kept.soundOn, false);
     EXPECT_EQ(kept.scale, 3);
 
+    settings.keepScale(1.5);  // a scale with a fraction is kept as such
+    EXPECT_EQ(Settings(config.path()).read().scale, 1.5);
+
     settings.keepScale(std::nullopt);
     settings.keepSound(true);
     kept = settings.read();
@@ -64,7 +67,8 @@ TEST_P(DamagedSettingsTest, ReadsAsTheDefaultsAndTheNextChoiceIsKept) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSettingsTest,
     ::testing::Values(FileCase{"Empty", ""}, FileCase{"Binary", QByteArray("\x00\xff\xfe[\x01=\x02\n\xc3", 9)},
-                      FileCase{"UnknownValues", "sound=loud\nscale=2.5\n"},
+                      FileCase{"UnknownValues", "sound=loud\nscale=2.5x\n"},
+                      FileCase{"ScaleBelowOne", "scale=0.75\n"},
                       FileCase{"ScaleOutOfRange", "scale=0\n"}, FileCase{"HugeScale", "scale=99999999999\n"},
                       FileCase{"UnclosedSection", "[General\nsound=off\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -23,22 +23,25 @@ check() {
 check 0 out '^Usage: valdoria \[options\]$' -- "$game" --help
 check 0 out '^  --scale <N> ' -- "$game" --help
 check 0 out '^valdoria [0-9]+\.[0-9]+$' -- "$game" --version
-check 2 err "^valdoria: --scale takes a whole number from 1 up to the largest scale that fits the screen, or auto, not '0'$" -- "$game" --scale 0
+check 2 err "^valdoria: --scale takes a number from 1 up to the largest scale that fits the screen, such as 2 or 1.5, or auto, not '0'$" -- "$game" --scale 0
 check 2 err "not 'x'$" -- "$game" --scale x
 check 2 err "^Try 'valdoria --help' for more information\.$" -- "$game" --scale x
-check 2 err "Unknown option 'fullscreen'" -- env QT_QPA_PLATFORM=offscreen "$game" --fullscreen
+check 2 err "^valdoria: --fullscreen and --windowed ask for opposite things; give one of them$" -- "$game" --fullscreen --windowed
 # Qt's offscreen screen is 800 x 800: only scale 1 fits there.
 check 2 err '^valdoria: --scale 2 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
     -- env QT_QPA_PLATFORM=offscreen "$game" --scale 2
+# A scale with a fraction is checked against the screen's own pixels the same way.
+check 2 err '^valdoria: --scale 1.6 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
+    -- env QT_QPA_PLATFORM=offscreen "$game" --scale 1.6
 # VALDORIA_SCALE is checked as --scale is, with the same words and status.
-check 2 err "^valdoria: VALDORIA_SCALE takes a whole number from 1 up to the largest scale that fits the screen, not 'x'$" \
+check 2 err "^valdoria: VALDORIA_SCALE takes a number from 1 up to the largest scale that fits the screen, such as 2 or 1.5, not 'x'$" \
     -- env VALDORIA_SCALE=x "$game"
 check 2 err '^valdoria: VALDORIA_SCALE=16 does not fit this screen \(800 x 800 pixels free\): the largest scale that fits is 1$' \
     -- env QT_QPA_PLATFORM=offscreen VALDORIA_SCALE=16 "$game"
 # Qt's own options pass (QApplication takes them), anything else left is an error.
 check 2 err '^valdoria: --scale 2 does not fit this screen' -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen --scale 2
 check 2 err "^valdoria: unexpected argument 'extra'$" -- env QT_QPA_PLATFORM=offscreen "$game" -platform offscreen extra
-check 0 out '^Usage: valdoria-console \[--desktop\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
+check 0 out '^Usage: valdoria-console \[--desktop \[--fullscreen\]\] \[--screen WxH\] \[FILE\]$' -- "$console" --help
 check 0 out '^valdoria-console [0-9]+\.[0-9]+$' -- "$console" --version
 
 check 2 err "^valdoria: Unknown option 'bogus'\.$" -- "$game" --bogus

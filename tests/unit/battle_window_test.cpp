@@ -302,6 +302,32 @@ TEST_F(BattleWindowTest, SoundMenuMovesTheCheckAndStopsOrPlaysTheMusic) {
     EXPECT_EQ(music, (Texts{"stop", "play", "play"}));
 }
 
+TEST_F(BattleWindowTest, TheMusicStandsWhileTheGameIsPausedAndGoesOnFromThere) {
+    openBattle();
+    music.clear();
+
+    // Paused and going on: the device pauses and plays on; the control still says it plays.
+    game.rt.holdMusic(true);
+    EXPECT_EQ(music, (Texts{"stop"}));
+    EXPECT_EQ(m.MMControl1.mode(), rt::MidiMode::Playing);
+    game.rt.holdMusic(true);  // held twice is held once
+    game.rt.holdMusic(false);
+    EXPECT_EQ(music, (Texts{"stop", "play"}));
+
+    // The Sound menu worked in the pause: "Off" stops it and it stays stopped; "On" plays only once going on.
+    music.clear();
+    game.rt.holdMusic(true);
+    event([&] { m.mnuOff.click(); });
+    game.rt.holdMusic(false);
+    EXPECT_EQ(m.MMControl1.mode(), rt::MidiMode::Stopped);
+    game.rt.holdMusic(true);
+    event([&] { m.mnuOn.click(); });
+    EXPECT_EQ(m.MMControl1.mode(), rt::MidiMode::Playing);
+    EXPECT_EQ(music, (Texts{"stop", "stop"}));
+    game.rt.holdMusic(false);
+    EXPECT_EQ(music, (Texts{"stop", "stop", "play"}));
+}
+
 TEST_F(BattleWindowTest, ExitEndsTheProgramAtOnce) {
     openBattle();
     event([&] {

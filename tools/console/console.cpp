@@ -68,7 +68,7 @@ struct Console::Target {
 namespace {
 std::unique_ptr<DesktopDriver> makeDesktop(const ConsoleMode& mode) {
     if (!mode.desktop) return nullptr;
-    return std::make_unique<DesktopDriver>(QSize(mode.screenWidth, mode.screenHeight));
+    return std::make_unique<DesktopDriver>(QSize(mode.screenWidth, mode.screenHeight), mode.fullScreen);
 }
 }  // namespace
 
@@ -93,6 +93,7 @@ Console::Console(std::ostream& out, std::string executableFolder, ConsoleMode mo
 #ifdef VALDORIA_HAVE_RENDER
     if (desktop_) {
         desktop_->onUnanswered = unanswered;
+        desktop_->onPadFault = [this](const std::string& why) { error(why); };
         desktop_->attach(game_.rt);
     }
 #endif
@@ -186,6 +187,7 @@ bool Console::runLine(int lineNumber, std::string_view raw) {
     else if (command == "open") cmdOpen(trim(args));
     else if (command == "pick") cmdPick(args);
     else if (command == "key") cmdKey(args);
+    else if (command == "pad") cmdPad(trim(args));
     else if (command == "close") cmdClose(trim(args));
     else if (command == "set") cmdSet(args);
     else if (command == "get") cmdGet(trim(args));
@@ -322,6 +324,9 @@ void Console::cmdStart() {
         return;
     }
     started_ = true;
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_ && !desktop_->plugPad()) error("the virtual game controller could not be plugged in");
+#endif
     game_.start();
     runEvent([] {});  // the screen shows what the start made
 }
@@ -455,6 +460,26 @@ void Console::cmdKey(std::string_view args) {
     }
 #endif
     error("keys need the desktop mode (valdoria-console --desktop)");
+}
+
+void Console::cmdPad(std::string_view args) {
+#ifdef VALDORIA_HAVE_RENDER
+    if (desktop_) {
+        if (!started_) {
+            error("the controller is plugged in at start");
+        } else if (args == "unplug") {
+            desktop_->unplugPad();
+        } else if (args == "plug") {
+            if (!desktop_->plugPad()) error("the virtual game controller could not be plugged in");
+        } else if (!DesktopDriver::knownButtons(args)) {
+            error("pad needs SDL's names of buttons, such as a, b, start, dpup or leftshoulder; or plug, unplug");
+        } else if (auto why = desktop_->pad(args)) {
+            error(*why);
+        }
+        return;
+    }
+#endif
+    error("the controller needs the desktop mode (valdoria-console --desktop)");
 }
 
 void Console::cmdClose(std::string_view name) {

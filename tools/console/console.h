@@ -17,6 +17,7 @@ class DesktopDriver;
 // of the given size (both on the virtual clock).
 struct ConsoleMode {
     bool desktop = false;
+    bool fullScreen = false;  // desktop mode in full screen
     int screenWidth = 1280;
     int screenHeight = 1024;
 };
@@ -65,6 +66,7 @@ private:
     void cmdOpen(std::string_view name);
     void cmdPick(std::string_view args);
     void cmdKey(std::string_view args);
+    void cmdPad(std::string_view args);
     void cmdClose(std::string_view name);
     void cmdSet(std::string_view args);
     void cmdGet(std::string_view name);

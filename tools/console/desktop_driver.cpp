@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -24,8 +28,10 @@
 #include "runtime/convert.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/gamepads.h"
 #include "runtime/qt/input_guard.h"
 #include "runtime/qt/render.h"
+#include "runtime/qt/surface_windows.h"
 
 namespace valdoria::console {
 
@@ -119,10 +125,40 @@ QRect visibleRect(QWidget* widget, QWidget* window) {
     return r & window->rect();
 }
 
+// The window of the window system that gets the input meant for a point of a game window: the window's own, or,
+// for a window drawn inside the full-screen surface, the surface's, `at` then moved to the surface's point.
+QWindow* inputWindow(QWidget* window, QPoint& at) {
+    QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    QGraphicsView* view = proxy && proxy->scene() ? proxy->scene()->views().value(0) : nullptr;
+    if (!view) return window->windowHandle();
+    const QPoint global = view->viewport()->mapToGlobal(view->mapFromScene(proxy->mapToScene(QPointF(at))));
+    at = view->window()->mapFromGlobal(global);
+    return view->window()->windowHandle();
+}
+
+// The window's frame on the screen (inside the surface: where the surface shows it).
+QRect onScreen(QWidget* window) {
+    QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    QGraphicsView* view = proxy && proxy->scene() ? proxy->scene()->views().value(0) : nullptr;
+    if (!view) return window->frameGeometry();
+    const QRect inView = view->mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+    return QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+}
+
+// Inside the surface, the window the player turns to takes the keyboard, as a click on it would give it.
+void turnTo(QWidget* window) {
+    if (QGraphicsProxyWidget* proxy = window->graphicsProxyWidget(); proxy && proxy->scene()) {
+        if (proxy->scene()->activeWindow() != proxy) proxy->scene()->setActiveWindow(proxy);
+        if (!proxy->hasFocus()) proxy->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 // A left click as the window system delivers it: to the window, at a point in it.
 void clickAt(QWidget* window, QPoint at) {
-    QTest::mouseMove(window->windowHandle(), at);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QWindow* handle = inputWindow(window, at);
+    if (!handle) return;
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Qt's names of keys ("Up", "Return", "Shift+Tab"), separated by blanks; nothing when one is not a key.
@@ -161,19 +197,26 @@ struct DesktopDriver::Impl {
     }
     // A list's popup left open takes the next click only to close itself, as on the desktop; a player who clicks
     // elsewhere clicks again. So the console closes it first (Escape, which picks nothing) and then clicks.
+    // The open menu or list: the window system's, or one inside the full-screen surface.
+    QWidget* openPopup() const {
+        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        return host.surface() ? host.surface()->openPopup() : nullptr;
+    }
     void closePopup() {
-        for (int guard = 0; guard < 4 && QApplication::activePopupWidget(); ++guard) {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (QWindow* handle = popup->windowHandle()) QTest::keyClick(handle, Qt::Key_Escape);
-            if (QApplication::activePopupWidget() == popup) popup->close();
+        for (int guard = 0; guard < 4 && openPopup(); ++guard) {
+            QWidget* popup = openPopup();
+            QPoint corner;
+            if (QWindow* handle = inputWindow(popup, corner)) QTest::keyClick(handle, Qt::Key_Escape);
+            if (openPopup() == popup) popup->close();
             settle();
         }
     }
 };
 
-DesktopDriver::DesktopDriver(QSize screen) {
+DesktopDriver::DesktopDriver(QSize screen, bool fullScreen) {
     makeApplication(screen);
     impl_ = std::make_unique<Impl>();
+    if (fullScreen) impl_->host.setFullScreen(true);
     // A queued answer is a player's who has read the question: the box's first moments, while it ignores clicks
     // and keys, have passed when it comes.
     impl_->host.questionClock = [this] { return questionReadMs_; };
@@ -190,6 +233,8 @@ DesktopDriver::DesktopDriver(QSize screen) {
         QAbstractButton* button = box.button(answer == rt::MsgResult::Yes ? QMessageBox::Yes
                                              : answer == rt::MsgResult::No ? QMessageBox::No
                                                                            : QMessageBox::Ok);
+        if (byPad_) answerByPad(box, answer);
+        if (!box.isVisible()) return;
         if (!button) button = box.buttons().value(0);
         if (button) {
             QPoint at = button->mapTo(&box, button->rect().center());
@@ -234,6 +279,7 @@ std::optional<std::string> DesktopDriver::pausedClick(QWidget* window, QPoint at
 
 // A click on a control's widget, at the centre of `part` of it (its rectangle when null) as far as it is visible.
 std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QRect* part) {
+    byPad_ = false;
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(control.form());
     QWidget* widget = window ? window->widgetOf(control) : nullptr;
@@ -270,6 +316,7 @@ std::optional<std::string> DesktopDriver::clickIn(rt::Control& control, const QR
 }
 
 std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
+    byPad_ = false;
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(item.form());
     if (!window || !window->menuBar()) return cannotClick(rt::unreachable::kWindowNotShown);
@@ -300,6 +347,7 @@ std::optional<std::string> DesktopDriver::clickMenu(rt::MenuItem& item) {
 }
 
 std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
+    byPad_ = false;
     impl_->closePopup();
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return cannotClick(rt::unreachable::kWindowNotShown);
@@ -323,6 +371,7 @@ std::optional<std::string> DesktopDriver::clickWindow(rt::Form& form) {
 }
 
 std::optional<std::string> DesktopDriver::open(rt::ComboBox& combo) {
+    byPad_ = false;
     auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
     if (widget && widget->view()->isVisible()) return std::nullopt;  // already open
     // A player opens a list by its arrow button (a click into a list's text field only places the caret).
@@ -340,6 +389,7 @@ std::optional<std::string> DesktopDriver::open(rt::ComboBox& combo) {
 }
 
 std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
+    byPad_ = false;
     if (auto ignored = open(combo)) return ignored;
     auto* widget = qobject_cast<QComboBox*>(impl_->host.widgetOf(combo));
     QAbstractItemView* view = widget->view();
@@ -349,11 +399,13 @@ std::optional<std::string> DesktopDriver::pick(rt::ComboBox& combo, int index) {
     QCoreApplication::processEvents();
     QRect item = view->visualRect(entry) & view->viewport()->rect();
     QWidget* popup = view->window();
-    if (item.isEmpty() || !popup->windowHandle()) return "shows no entry " + std::to_string(index);
+    QPoint from = view->viewport()->mapTo(popup, QPoint(item.left() + 2, item.center().y()));
+    QWindow* handle = inputWindow(popup, from);
+    if (item.isEmpty() || !handle) return "shows no entry " + std::to_string(index);
     QPoint at = view->viewport()->mapTo(popup, item.center());
     // The pointer comes over the entry from its left end, as a player's hand does: a list whose popup opens over
     // the list itself takes no click until the pointer has moved on from where the list was opened.
-    QTest::mouseMove(popup->windowHandle(), view->viewport()->mapTo(popup, QPoint(item.left() + 2, item.center().y())));
+    QTest::mouseMove(handle, from);
     if (impl_->host.paused()) return pausedClick(popup, at);
     clickAt(popup, at);
     impl_->settle();
@@ -368,20 +420,86 @@ std::optional<std::string> DesktopDriver::close(rt::Form& form) {
     if (impl_->behindModal(window)) return cannotClose(rt::unreachable::kBehindModal);
     // The window system's close request, as a click on the frame's close button sends it.
     QCloseEvent request;
-    QCoreApplication::sendEvent(window->windowHandle(), &request);
+    if (window->windowHandle()) QCoreApplication::sendEvent(window->windowHandle(), &request);
+    else QCoreApplication::sendEvent(window, &request);  // inside the surface: its own close
     impl_->settle();
     return std::nullopt;
 }
 
 std::optional<std::string> DesktopDriver::keys(rt::Form& form, std::string_view names) {
+    byPad_ = false;
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return "is not shown";
     for (QKeyCombination press : parseKeys(names).value_or(std::vector<QKeyCombination>{})) {
         QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
-        QTest::keyClick(active->windowHandle(), press.key(), press.keyboardModifiers());
+        turnTo(active);
+        QPoint corner;
+        if (QWindow* handle = inputWindow(active, corner)) QTest::keyClick(handle, press.key(), press.keyboardModifiers());
         impl_->settle();
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::vector<rt::Button>> parseButtons(std::string_view names) {
+    std::vector<rt::Button> presses;
+    for (const QString& name : QString::fromUtf8(names.data(), static_cast<qsizetype>(names.size()))
+                                   .split(QRegularExpression(QStringLiteral("[ \\t]+")), Qt::SkipEmptyParts)) {
+        auto button = qt::padButtonNamed(name.toStdString());
+        if (!button) return std::nullopt;
+        presses.push_back(*button);
+    }
+    if (presses.empty()) return std::nullopt;
+    return presses;
+}
+
+}  // namespace
+
+bool DesktopDriver::knownButtons(std::string_view names) { return parseButtons(names).has_value(); }
+
+bool DesktopDriver::plugPad() {
+    bool plugged = impl_->host.gamepads().plugVirtual();
+    impl_->settle();
+    return plugged;
+}
+
+void DesktopDriver::unplugPad() {
+    impl_->host.gamepads().unplugVirtual();
+    impl_->settle();
+}
+
+void DesktopDriver::pressButton(int button) {
+    qt::Gamepads& pads = impl_->host.gamepads();
+    pads.setVirtualButton(static_cast<rt::Button>(button), true);
+    impl_->settle();
+    pads.setVirtualButton(static_cast<rt::Button>(button), false);
+    impl_->settle();
+}
+
+std::optional<std::string> DesktopDriver::pad(std::string_view names) {
+    if (!impl_->host.gamepads().virtualPlugged()) return "the controller is unplugged (pad plug puts it back)";
+    byPad_ = true;
+    for (rt::Button button : parseButtons(names).value_or(std::vector<rt::Button>{})) {
+        pressButton(static_cast<int>(button));
+    }
+    return std::nullopt;
+}
+
+// `b` first, which must leave the question up; for No, right to the No button; then `a`. What is left of the
+// question (a press that did not answer it) the caller clicks.
+void DesktopDriver::answerByPad(QMessageBox& box, rt::MsgResult answer) {
+    if (!impl_->host.gamepads().virtualPlugged()) return;
+    QPointer<QMessageBox> up = &box;
+    pressButton(static_cast<int>(rt::Button::B));
+    bool answered = !up || !box.isVisible();
+    if (!answered) {
+        if (answer == rt::MsgResult::No) pressButton(static_cast<int>(rt::Button::DpRight));
+        pressButton(static_cast<int>(rt::Button::A));
+    }
+    if (!onPadFault) return;
+    if (answered) onPadFault("the controller's b answered the question \"" + box.text().toStdString() + "\"");
+    else if (up && box.isVisible()) onPadFault("the controller's a did not answer the question");
 }
 
 std::string DesktopDriver::shown(rt::Form& form, rt::Control* control) {
@@ -406,7 +524,7 @@ bool DesktopDriver::insideWindow(rt::Form& form, const rt::Control& control) {
 std::string DesktopDriver::screenRect(rt::Form& form) {
     qt::FormWindow* window = impl_->shownWindow(form);
     if (!window) return {};
-    QRect r = window->frameGeometry();
+    QRect r = onScreen(window);
     return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
            std::to_string(r.height());
 }

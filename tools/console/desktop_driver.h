@@ -14,6 +14,7 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace valdoria::qt {
@@ -31,7 +32,7 @@ namespace valdoria::console {
 class DesktopDriver {
 public:
     // Makes the application on an offscreen screen of `screen` pixels; there is one such driver a process.
-    explicit DesktopDriver(QSize screen);
+    explicit DesktopDriver(QSize screen, bool fullScreen = false);
     ~DesktopDriver();
 
     rt::Host& host();
@@ -43,6 +44,8 @@ public:
     // Message boxes are Qt's; each is answered by a click on the queued answer's button (No when none is queued).
     void queueAnswer(rt::MsgResult answer) { answers_.push_back(answer); }
     std::function<void(const rt::MessageBoxRequest&)> onUnanswered;
+    // A question the controller did not answer as it should (`b` answered it, or `a` did not).
+    std::function<void(const std::string&)> onPadFault;
 
     std::optional<std::string> click(rt::Control& control);
     std::optional<std::string> clickMenu(rt::MenuItem& item);
@@ -53,6 +56,12 @@ public:
     // Key presses by Qt's key names ("Up", "Return", "1"), separated by blanks, to whatever has the focus.
     std::optional<std::string> keys(rt::Form& form, std::string_view names);
     static bool knownKeys(std::string_view names);
+    // The virtual game controller: plugged in at the start, taken out and put back by the script. Presses and
+    // releases of buttons by SDL's names ("a", "dpup"), separated by blanks; why not when they cannot be pressed.
+    bool plugPad();
+    void unplugPad();
+    std::optional<std::string> pad(std::string_view names);
+    static bool knownButtons(std::string_view names);
 
     // What the widgets show: a label's text, a list's current text, otherwise whether it is on the screen.
     std::string shown(rt::Form& form, rt::Control* control);
@@ -64,12 +73,16 @@ public:
 
 private:
     std::optional<std::string> clickIn(rt::Control& control, const QRect* part);
+    void pressButton(int button);
+    // A question answered as the player answers it with the controller, when the script plays by controller.
+    void answerByPad(QMessageBox& box, rt::MsgResult answer);
     std::optional<std::string> pausedClick(QWidget* window, QPoint at);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::deque<rt::MsgResult> answers_;
-    int64_t questionReadMs_ = 0;  // the clock of the questions' first moments (see the host's questionClock)
+    int64_t questionReadMs_ = 0;
+    bool byPad_ = false;  // the script's last action was the controller's  // the clock of the questions' first moments (see the host's questionClock)
 };
 
 }  // namespace valdoria::console

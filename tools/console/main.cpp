@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: valdoria-console [--desktop] [--screen WxH] [FILE]\n"
+    "Usage: valdoria-console [--desktop [--fullscreen]] [--screen WxH] [FILE]\n"
     "Runs Valdoria without a screen on a virtual clock, driven by commands read\n"
     "from FILE or, without FILE, from standard input (start, click NAME,\n"
     "pick NAME INDEX, set NAME.PROP VALUE, get NAME.PROP, expect NAME.PROP VALUE,\n"
@@ -33,6 +33,8 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --desktop      deliver the same commands through the desktop host's real\n"
     "                 widgets, on Qt's offscreen platform and the same virtual clock\n"
+    "  --fullscreen   with --desktop: the game as it plays in full screen, its\n"
+    "                 windows inside one surface\n"
     "  --screen WxH   the offscreen screen's size in pixels for --desktop\n"
     "                 (default 1280x1024)\n"
     "  -h, --help     show this help and quit\n"
@@ -46,7 +48,7 @@ constexpr const char* kLicence =
     "Liberation Sans fonts inside it under the GNU GPL version 2 with the font\n"
     "exception.\n";
 
-constexpr const char* kUsage = "usage: valdoria-console [--desktop] [--screen WxH] [FILE]\n";
+constexpr const char* kUsage = "usage: valdoria-console [--desktop [--fullscreen]] [--screen WxH] [FILE]\n";
 
 // "1280x1024": two whole numbers of pixels, each from 1 to 100000.
 bool parseScreen(std::string_view text, valdoria::console::ConsoleMode& mode) {
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
         }
         if (arg == "--desktop") {
             mode.desktop = true;
+        } else if (arg == "--fullscreen") {
+            mode.fullScreen = true;
         } else if (arg == "--screen" && i + 1 < argc) {
             if (!parseScreen(argv[++i], mode)) {
                 std::cerr << "valdoria-console: --screen takes WIDTHxHEIGHT in pixels, such as 1280x1024, not "
@@ -116,6 +120,10 @@ int main(int argc, char** argv) {
         } else {
             path = argv[i];
         }
+    }
+    if (mode.fullScreen && !mode.desktop) {
+        std::cerr << "valdoria-console: --fullscreen shows the desktop mode in full screen; give --desktop too\n";
+        return 2;
     }
     if (mode.desktop && !valdoria::console::Console::canShowDesktop()) {
         std::cerr << "valdoria-console: this console is built without the desktop host; --desktop is not available\n";

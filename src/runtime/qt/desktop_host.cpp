@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "runtime/data_folder.h"
 #include "runtime/form.h"
 #include "runtime/qt/desktop_windows.h"
+#include "runtime/qt/either_windows.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/scale_settings.h"
 #include "runtime/qt/x11_window.h"
@@ -29,10 +31,15 @@ int chooseScale(QSize available) {
 DesktopHost::DesktopHost(Clock clock, std::unique_ptr<WindowStack> stack)
     : platform_(Platform::current()),
       clock_(clock, [this] { clockDue(); }),
-      stack_(stack ? std::move(stack) : std::make_unique<DesktopWindows>(platform_)),
+      stack_(std::make_unique<EitherWindows>(stack ? std::move(stack) : std::make_unique<DesktopWindows>(platform_))),
+      either_(static_cast<EitherWindows*>(stack_.get())),
       handover_(*stack_),
       placement_(*stack_, [this] { return scale_; }),
-      pause_(*stack_, clock_, [this] { armClock(); }) {
+      pause_(*stack_, clock_, [this] {
+          armClock();
+          // The music stands with the game and goes on where it stood.
+          if (runtime_) runtime_->holdMusic(paused());
+      }) {
     if (std::optional<int> given = scaleFromEnvironment()) {
         scale_ = std::min(*given, kLargestScale);
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -46,7 +53,12 @@ DesktopHost::DesktopHost(Clock clock, std::unique_ptr<WindowStack> stack)
         return window && window->isVisible() ? window : nullptr;
     };
     keyboard_.pauseKey = [this] { setPaused(!paused()); };
+    // After the key's own event: the window it came from is made again.
+    keyboard_.fullScreenKey = [this] {
+        QTimer::singleShot(0, this, [this] { setFullScreen(!fullScreen_); });
+    };
     x11::followUserInput();
+    if (clock_.kind() == Clock::Real) watchGamepads();
 }
 
 void DesktopHost::setScale(int scale) { scale_ = std::clamp(scale, 1, kLargestScale); }
@@ -141,9 +153,9 @@ void DesktopHost::openWindow(FormWindow& window, bool fresh) {
         addEscape(window);
     }
     // A window that belongs to another opens beside its owner wherever the owner is now, at each opening.
-    if (fresh || stack_->ownerWindowOf(form)) placement_.place(window);
+    if ((fresh || stack_->ownerWindowOf(form)) && !stack_->place(window)) placement_.place(window);
     FormWindow* keeper = handover_.keeperBesides(&window);
-    if (keeper && platform_.givesKeyboardToEveryMappedWindow()) {
+    if (keeper && stack_->nativeWindows() && platform_.givesKeyboardToEveryMappedWindow()) {
         // It opens once the window that keeps the keyboard (the victory window) has been answered (see sync).
         if (std::find(waitingForKeeper_.begin(), waitingForKeeper_.end(), &window) == waitingForKeeper_.end()) {
             waitingForKeeper_.push_back(&window);
@@ -151,14 +163,15 @@ void DesktopHost::openWindow(FormWindow& window, bool fresh) {
         return;
     }
     handover_.beforeShowing(window, keeper == nullptr);
-    // A window that waits for the player's turn or answer is never left rolled up.
-    if (!form.design().ownedBy.empty()) {
+    // A window that waits for the player's turn or answer is never left rolled up (inside the full-screen surface
+    // no window manager rolls it up).
+    if (!form.design().ownedBy.empty() && stack_->nativeWindows()) {
         x11::keepUnrolled(*window.windowHandle(), [this, unrolled = QPointer<FormWindow>(&window)] {
             if (unrolled) handover_.afterUnroll(*unrolled);
         });
     }
     stack_->open(window, keeper == nullptr);
-    x11::watchMapping(*window.windowHandle());
+    if (stack_->nativeWindows()) x11::watchMapping(*window.windowHandle());
     for (FormWindow* made : stack_->madeAhead()) placement_.placeAhead(*made);
     if (!keeper) handover_.opened(window);
     else if (platform_.activatesEveryShownWindow()) keeper->activateWindow();
@@ -215,6 +228,9 @@ bool DesktopHost::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DesktopHost::clockDue() {
+    // The controllers are read at the game's own wake-ups too: a virtual one has no device to wake the program.
+    if (gamepads_) gamepads_->read();
+    if (!runtime_ || runtime_->ended()) return;
     run([this] { runtime_->runDueTimers(clockMs()); });
 }
 

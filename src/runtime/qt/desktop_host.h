@@ -10,9 +10,11 @@
 #include "runtime/controls.h"
 #include "runtime/host.h"
 #include "runtime/qt/game_pause.h"
+#include "runtime/qt/gamepads.h"
 #include "runtime/qt/host_clock.h"
 #include "runtime/qt/keyboard.h"
 #include "runtime/qt/keyboard_handover.h"
+#include "runtime/qt/pad_input.h"
 #include "runtime/qt/platform.h"
 #include "runtime/qt/window_placement.h"
 #include "runtime/qt/window_stack.h"
@@ -25,7 +27,9 @@ class QWidget;
 
 namespace valdoria::qt {
 
+class EitherWindows;
 class FormWindow;
+class SurfaceWindows;
 
 // The battle window's size in pixels at scale 1, the largest window of the game.
 inline constexpr QSize kBattleWindowPixels{477, 518};
@@ -54,6 +58,16 @@ public:
     // Shows the windows at this whole-number scale (at least 1) instead of the one chosen at construction;
     // for the windows shown from then on.
     void setScale(int scale);
+
+    // Full screen (full_screen.cpp): the game as one surface covering the screen, every window of it drawn inside
+    // (SurfaceWindows), or the desktop's own windows again, with the game as it was. Asked while a question waits,
+    // it comes once the question is answered.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // Told of each change between full screen and the windows (to keep the choice).
+    std::function<void(bool)> onFullScreenChanged;
+    // The surface, while the game is in full screen (null otherwise).
+    SurfaceWindows* surface() const;
 
     // Virtual clock only: lets `ms` pass, running every tick that falls due in order of due time, and bringing
     // the screen up to date after each moment's ticks, as the real clock's wake-ups do.
@@ -89,6 +103,8 @@ public:
 
     // What shows a window or control (nothing while it is not shown); for tests and tools.
     FormWindow* windowOf(const rt::Form& form) const;
+    // The game controllers (made on first use on the virtual clock, at once on the real one).
+    Gamepads& gamepads();
     QWidget* widgetOf(const rt::Control& control) const;
     QAction* actionOf(const rt::MenuItem& item) const;
     // The keyboard's actions, for another source of input to ask for them the same way (Keyboard::act).
@@ -118,6 +134,13 @@ private:
     void watchScreens();
     void fitToScreens();
     void endProgram();
+    // Every shown window made again (a new scale, the other stack), a window before those that belong to it.
+    void remakeWindows(std::vector<rt::Form*> shown);
+    std::vector<rt::Form*> shownForms() const;
+    void refitFullScreen();
+    // Controllers (gamepad_input.cpp): their buttons go where the keys go; one taken out pauses the battle.
+    void watchGamepads();
+    void gamepadUnplugged();
 
     // Input from the windows.
     void controlClicked(rt::Control& control);
@@ -134,10 +157,16 @@ private:
     const Platform platform_;
     HostClock clock_;
     std::unique_ptr<WindowStack> stack_;
+    EitherWindows* either_ = nullptr;  // stack_, which is the desktop's windows or the surface
+    bool fullScreen_ = false;
+    bool fullScreenAsked_ = false;  // asked while a question waited
+    int windowedScale_ = 1;         // the scale to go back to from full screen
     KeyboardHandover handover_;
     WindowPlacement placement_;
     GamePause pause_;
     Keyboard keyboard_;
+    std::unique_ptr<Gamepads> gamepads_;
+    PadInput pad_;
     QTimer screenCheck_;  // runs once the screens have settled after a change
     struct ModalLoop {
         rt::Form* form;

@@ -26,14 +26,14 @@ DesktopWindows::DesktopWindows(Platform platform) : platform_(platform) {
 }
 
 DesktopWindows::~DesktopWindows() {
-    for (auto& [form, window] : windows_) delete window.data();
+    for (auto& [form, window] : windows_.byForm) delete window.data();
 }
 
 // A window that belongs to another (the command window, the victory window) keeps its native window: it comes back
 // within the battle, at each turn, and making it again would cost more than keeping it. So does a window made ahead
 // of its first opening.
 void DesktopWindows::releaseHidden() {
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         bool belongsToAnother = !form->design().ownedBy.empty() || form->owner();
         if (window && !window->isVisible() && !prepared_.contains(window.data()) && !belongsToAnother) {
             window->releaseScreenMemory();
@@ -41,23 +41,14 @@ void DesktopWindows::releaseHidden() {
     }
 }
 
-FormWindow* DesktopWindows::windowOf(const rt::Form& form) const {
-    auto it = windows_.find(&form);
-    return it == windows_.end() ? nullptr : it->second.data();
-}
+FormWindow* DesktopWindows::windowOf(const rt::Form& form) const { return windows_.of(form); }
 
-std::vector<FormWindow*> DesktopWindows::windows() const {
-    std::vector<FormWindow*> all;
-    for (auto& [form, window] : windows_) {
-        if (window) all.push_back(window);
-    }
-    return all;
-}
+std::vector<FormWindow*> DesktopWindows::windows() const { return windows_.all(); }
 
 FormWindow* DesktopWindows::make(rt::Form& form, int scale, WindowEvents events) {
     auto* window = new FormWindow(form, scale, std::move(events));
     window->setWindowFlags(windowFlagsFor(form.design()));
-    windows_[&form] = window;
+    windows_.byForm[&form] = window;
     return window;
 }
 
@@ -75,25 +66,25 @@ FormWindow* DesktopWindows::makeAhead(rt::Form& form, int scale, WindowEvents ev
 std::vector<FormWindow*> DesktopWindows::madeAhead() const { return {prepared_.begin(), prepared_.end()}; }
 
 void DesktopWindows::drop(const rt::Form& form) {
-    auto it = windows_.find(&form);
-    if (it == windows_.end()) return;
+    auto it = windows_.byForm.find(&form);
+    if (it == windows_.byForm.end()) return;
     prepared_.remove(it->second.data());
     if (FormWindow* window = it->second) {
         window->hide();
         window->deleteLater();  // it may be the window whose event is being handled right now
     }
-    windows_.erase(it);
+    windows_.byForm.erase(it);
 }
 
 void DesktopWindows::dropAll() {
     releaseTimer_.stop();
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         if (window) {
             window->hide();
             window->deleteLater();
         }
     }
-    windows_.clear();
+    windows_.byForm.clear();
     prepared_.clear();
 }
 
@@ -160,7 +151,7 @@ void DesktopWindows::bringBack(FormWindow& window) {
 // A minimised window that belongs to another comes back when the player goes back to its owner, so that the
 // victory window, which the game shows only once, cannot stay lost behind an empty battle field.
 void DesktopWindows::bringBackOwnedBy(FormWindow& owner) {
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         if (window && window != &owner && window->isVisible() && (window->windowState() & Qt::WindowMinimized) &&
             ownerWindowOf(*form) == &owner) {
             bringBack(*window);
@@ -196,20 +187,15 @@ void DesktopWindows::keepOwnedWindowsReachable(FormWindow& changed, QEvent::Type
     }
 }
 
-FormWindow* DesktopWindows::ownerWindowOf(const rt::Form& form) const {
-    const std::string& owner = form.design().ownedBy;
-    rt::Form* ownerForm = owner.empty() ? form.owner() : form.runtime().findForm(owner);
-    FormWindow* window = ownerForm && ownerForm != &form ? windowOf(*ownerForm) : nullptr;
-    return window && window->isVisible() ? window : nullptr;
-}
+FormWindow* DesktopWindows::ownerWindowOf(const rt::Form& form) const { return windows_.shownOwnerOf(form); }
 
 FormWindow* DesktopWindows::activeWindow() const {
     if (QWidget* active = QApplication::activeWindow()) {
-        for (auto& [form, window] : windows_) {
+        for (auto& [form, window] : windows_.byForm) {
             if (window == active) return window;
         }
     }
-    for (auto& [form, window] : windows_) {
+    for (auto& [form, window] : windows_.byForm) {
         if (window && window->isVisible()) return window;
     }
     return nullptr;

@@ -39,7 +39,7 @@ private:
 
     Platform platform_;
     QTimer releaseTimer_;  // hidden windows give back their screen memory when it runs
-    std::unordered_map<const rt::Form*, QPointer<FormWindow>> windows_;
+    FormWindows windows_;
     // Windows made for forms loaded hidden, not shown yet: they keep their native window until they first open.
     QSet<FormWindow*> prepared_;
 };

@@ -22,6 +22,8 @@ public:
     void set(bool paused);
     // A window of the game was minimised or restored.
     void follow(FormWindow& window);
+    // "Paused" drawn again over the battle window (its window was made again).
+    void redraw() { draw(); }
 
 private:
     void draw();

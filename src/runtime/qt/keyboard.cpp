@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/controls.h"
 #include "runtime/form.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/runtime.h"
@@ -25,6 +26,9 @@ std::optional<rt::Input> inputOf(const QKeyEvent& key) {
         return rt::key(rt::Key::AltLetter);
     }
     if (key.key() == Qt::Key_Backtab) return rt::key(rt::Key::Backtab);  // Shift+Tab comes with its Shift
+    if (modifiers == Qt::AltModifier && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+        return rt::key(rt::Key::AltEnter);
+    }
     // The game's keys are plain keys (the keypad's count the same); with Ctrl, Alt or Meta they are someone else's.
     if (modifiers != Qt::NoModifier) return std::nullopt;
     static const std::pair<int, rt::Key> keys[] = {
@@ -33,6 +37,7 @@ std::optional<rt::Input> inputOf(const QKeyEvent& key) {
         {Qt::Key_1, rt::Key::Digit1},      {Qt::Key_2, rt::Key::Digit2},      {Qt::Key_3, rt::Key::Digit3},
         {Qt::Key_4, rt::Key::Digit4},      {Qt::Key_5, rt::Key::Digit5},      {Qt::Key_6, rt::Key::Digit6},
         {Qt::Key_P, rt::Key::P},           {Qt::Key_Pause, rt::Key::Pause},   {Qt::Key_F10, rt::Key::F10},
+        {Qt::Key_F11, rt::Key::F11},
         {Qt::Key_F2, rt::Key::F2},
     };
     for (auto [qtKey, gameKey] : keys) {
@@ -46,8 +51,35 @@ int listKeyFor(rt::Action action) {
     switch (action) {
         case rt::Action::NextList: return Qt::Key_Tab;
         case rt::Action::PreviousList: return Qt::Key_Backtab;
+        case rt::Action::PreviousEntry: return Qt::Key_Up;
+        case rt::Action::NextEntry: return Qt::Key_Down;
         default: return Qt::Key_Return;
     }
+}
+
+// The control "FORM.CONTROL" names, from the window's runtime.
+rt::Control* controlNamed(const FormWindow& window, std::string_view target) {
+    size_t dot = target.find('.');
+    if (dot == std::string_view::npos) return nullptr;
+    rt::Form* form = window.form().runtime().findForm(target.substr(0, dot));
+    return form ? form->findControl(target.substr(dot + 1)) : nullptr;
+}
+
+// The aim `step` on from the one taken (from none: the first, or the last going back), round the ends, over the names
+// shown; its place in the window's aims, or -1 for none.
+int aimFrom(const FormWindow& window, const rt::InputPlace& place, int step) {
+    const int n = static_cast<int>(std::min(place.aims.size(), place.aimed.size()));
+    int from = step > 0 ? -1 : n;
+    for (int i = 0; i < n; ++i) {
+        auto* option = dynamic_cast<rt::OptionButton*>(controlNamed(window, place.aimed[static_cast<size_t>(i)]));
+        if (option && option->props().value) from = i;
+    }
+    for (int k = 1; k <= n; ++k) {
+        const int at = ((from + step * k) % n + n) % n;
+        rt::Control* name = controlNamed(window, place.aims[static_cast<size_t>(at)]);
+        if (name && name->box().visible && name->form().shown()) return at;
+    }
+    return -1;
 }
 
 // Moves the window's highlight `step` choices on from the one highlighted, round the ends, over the choices the
@@ -168,6 +200,19 @@ bool Keyboard::act(FormWindow& window, const rt::InputPlace& place, const rt::Bi
                 clickTarget(window, place.aims[static_cast<size_t>(binding.number - 1)]);
             }
             return true;
+        case Action::AimPrevious:
+        case Action::AimNext:
+            if (press.autoRepeat) return true;
+            if (int at = aimFrom(window, place, action == Action::AimNext ? 1 : -1); at >= 0) {
+                clickTarget(window, place.aims[static_cast<size_t>(at)]);
+            }
+            return true;
+        case Action::FullScreen:
+            if (!press.autoRepeat && fullScreenKey) fullScreenKey();
+            return true;
+        case Action::Close:
+            if (!press.autoRepeat && window.events().closeRequested) window.events().closeRequested(window.form());
+            return true;
         case Action::Answer: clickTarget(window, window.form().name()); return true;
         case Action::PreviousChoice: moveHighlight(window, place, -1); return true;
         case Action::NextChoice: moveHighlight(window, place, 1); return true;
@@ -181,9 +226,14 @@ bool Keyboard::act(FormWindow& window, const rt::InputPlace& place, const rt::Bi
         case Action::NextList:
         case Action::PreviousList:
         case Action::UseShown:
+        case Action::PreviousEntry:
+        case Action::NextEntry:
             // The lists' own keys: Qt's focus chain and the list's Enter. Another source presses the same key.
             if (press.fromKeyboard) return false;
-            if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == &window) {
+            // The window's own focus: the window system may not have given the window the keyboard yet (a window
+            // that opened in the same moment), but the window knows which of its widgets takes it.
+            if (QWidget* focused = window.focusWidget() ? window.focusWidget() : QApplication::focusWidget();
+                focused && focused->window() == &window) {
                 QKeyEvent down(QEvent::KeyPress, listKeyFor(action), Qt::NoModifier);
                 QCoreApplication::sendEvent(focused, &down);
             }

@@ -44,6 +44,8 @@ public:
     std::function<FormWindow*(const rt::Form&)> windowOf;
     // The pause action, asked in one of the battle's windows.
     std::function<void()> pauseKey;
+    // Full screen or the windows again, asked in any window.
+    std::function<void()> fullScreenKey;
     // The party's state read aloud, for a screen reader.
     std::function<void()> readParty;
 

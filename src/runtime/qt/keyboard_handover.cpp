@@ -39,6 +39,8 @@ QWidget* firstControlInUse(FormWindow& window) {
 FormWindow* KeyboardHandover::keeperBesides(const QWidget* opening) const { return shownOwnedWindow(opening, false); }
 
 void KeyboardHandover::beforeShowing(FormWindow& window, bool takesKeyboard) {
+    // Windows drawn inside the game's own surface have no window of the window system's to tell about.
+    if (!stack_.nativeWindows()) return;
     window.winId();
     if (takesKeyboard) x11::stampUserTime(*window.windowHandle());
     else x11::forgetUserTime(*window.windowHandle());
@@ -122,7 +124,7 @@ void KeyboardHandover::handOnFrom(const QWidget* going) {
             QApplication::activeWindow() != stack_.ownerWindowOf(next->form())) {
             return;
         }
-        x11::moveFocusTo(*next->windowHandle());
+        if (next->windowHandle()) x11::moveFocusTo(*next->windowHandle());
         focusOnOpen(*next);
     });
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/qt/sharp_scale.h"
 #include "runtime/qt/widget_parts.h"
 
 namespace valdoria::qt {
@@ -91,6 +92,13 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
                          QPoint(part.right() / scale, part.bottom() / scale)) &
                    pixmap.rect();
     if (source.isEmpty()) return;
+    // Shown through a smooth step down (a scale that is not a whole number): blown up by whole blocks first, so that
+    // the step blends even blocks instead of the picture's own pixels.
+    const int blowUp = p.device() ? blowUpFor(*p.device(), scale) : 0;
+    if (blowUp > 0) {
+        drawSharp(p, pixmap, source, QRect(source.topLeft() * scale, source.size() * scale), blowUp);
+        return;
+    }
     // Drawn in bands of fewer than 32768 drawn pixels and 96 drawn lines, also at scale 1: Qt hands a larger copy (a
     // scaled one by pixels, any by lines where it blends line by line) to its thread pool and waits for it, which
     // starts and wakes several threads for work that takes microseconds.

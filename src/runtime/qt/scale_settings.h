@@ -20,7 +20,13 @@ inline constexpr const char* kScaleVariable = "VALDORIA_SCALE";
 std::optional<QString> scaleVariable();
 // A scale as the player wrote it, when it is a whole number of at least 1 (not yet checked against the screen).
 std::optional<int> wholeScale(const QString& given);
-// VALDORIA_SCALE, when it holds such a scale.
+// A number written as 1 to `mostWholeDigits` digits, then optionally a point and 1 to 3 digits ("2", "1.5"), and
+// nothing else (no sign, no spaces); none otherwise. Read by hand: a number needs no pattern engine loaded at start.
+std::optional<double> plainDecimal(const QString& given, int mostWholeDigits);
+// A scale as the player wrote it, when it is at least 1, a whole number or one with a fraction of up to three
+// decimals (1.5, 2.25), shown by the sharp method (sharp_scale.h); not yet checked against the screen.
+std::optional<double> givenScale(const QString& given);
+// VALDORIA_SCALE, when it holds a whole scale.
 std::optional<int> scaleFromEnvironment();
 
 }  // namespace valdoria::qt

@@ -59,7 +59,8 @@ void DesktopHost::watchScreens() {
 }
 
 void DesktopHost::fitToScreens() {
-    if (!runtime_ || runtime_->ended() || quitting_) return;
+    // In full screen the surface follows its screen itself.
+    if (!runtime_ || runtime_->ended() || quitting_ || fullScreen_) return;
     std::vector<rt::Form*> shown;
     int fits = scale_;
     for (FormWindow* window : stack_->windows()) {
@@ -78,10 +79,7 @@ void DesktopHost::fitToScreens() {
         // when they first opened; hidden ones are drawn again when they show.
         setScale(fits);
         stack_->dropAll();
-        std::stable_partition(shown.begin(), shown.end(),
-                              [](rt::Form* form) { return form->design().ownedBy.empty(); });
-        for (rt::Form* form : shown) syncWindow(*form);
-        sync();
+        remakeWindows(shown);
     }
     for (FormWindow* window : stack_->windows()) {
         if (window->isVisible()) keepOnItsScreen(*window);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QEvent>
+#include <QPointer>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/form.h"
@@ -48,6 +50,32 @@ public:
     virtual FormWindow* ownerWindowOf(const rt::Form& form) const = 0;
     // The game's window the player works in: the active one, else a shown one; null when none shows.
     virtual FormWindow* activeWindow() const = 0;
+
+    // Whether the windows are the window system's own (each with a native window and its frame), rather than drawn
+    // inside one surface of the game's.
+    virtual bool nativeWindows() const { return true; }
+    // Places a window before it opens where the stack has places of its own; false leaves it to the placement.
+    virtual bool place(FormWindow&) { return false; }
+};
+
+// The windows a stack has made, by the runtime's window each shows (a window may go before the stack drops it).
+class FormWindows {
+public:
+    FormWindow* of(const rt::Form& form) const {
+        auto it = byForm.find(&form);
+        return it == byForm.end() ? nullptr : it->second.data();
+    }
+    std::vector<FormWindow*> all() const {
+        std::vector<FormWindow*> made;
+        for (auto& [form, window] : byForm) {
+            if (window) made.push_back(window);
+        }
+        return made;
+    }
+    // The shown window `form` belongs to: its design's owner, else the window it was shown modally over.
+    FormWindow* shownOwnerOf(const rt::Form& form) const;
+
+    std::unordered_map<const rt::Form*, QPointer<FormWindow>> byForm;
 };
 
 }  // namespace valdoria::qt

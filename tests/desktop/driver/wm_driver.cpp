@@ -11,7 +11,10 @@
 //   minimise FORM                 minimises the window from the program, as a client-drawn title bar's button does
 //   click FORM.CONTROL            the control's click, where the player could click it (for Wayland, where no
 //                                 input can be sent from outside); click FORM, a click on the window itself
+//   surface                       in full screen: "full WxH" when the surface is shown full screen (its size), else
+//                                 "windowed"
 //   quit                          ends the game
+// With VALDORIA_DRIVER_FULLSCREEN=1 the game starts in full screen.
 #include <QApplication>
 #include <QWindow>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "must_see.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/surface_windows.h"
 #include "windows/game.h"
 
 namespace {
@@ -46,6 +50,14 @@ public:
         if (command == "quit") {
             host_.run([this] { game_.rt.end(); });
             return "ok";
+        }
+        if (command == "surface") {
+            valdoria::qt::SurfaceWindows* surface = host_.surface();
+            if (!surface) return "windowed";
+            QWidget& view = surface->view();
+            const bool full = view.isVisible() && view.windowHandle() &&
+                              (view.windowHandle()->windowStates() & Qt::WindowFullScreen);
+            return full ? "full " + std::to_string(view.width()) + "x" + std::to_string(view.height()) : "shown";
         }
         if (command == "covered") {
             int x = 0, y = 0, w = 0, h = 0;
@@ -133,6 +145,7 @@ int main(int argc, char** argv) {
     valdoria::Game game(host);
     host.attach(game.rt);
     Driver driver(host, game);
+    if (qEnvironmentVariableIntValue("VALDORIA_DRIVER_FULLSCREEN") == 1) host.setFullScreen(true);
 
     // Lines are read on their own thread and answered on the game's, between its events.
     std::thread reader([&] {
