@@ -32,11 +32,14 @@ trap cleanup EXIT
 session_start_x 1280x1024 || { echo "SKIP: Xvfb did not start"; exit 77; }
 $launcher --launch-immediately >/dev/null 2>&1 &
 session_pids+=($!)
-# The accessibility bus is up once it answers for its address.
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+# The accessibility bus is up once it answers for its address; the game looks for it once, as it starts.
+bus_up=""
+for _ in $(seq 1200); do  # 60 s: a loaded machine starts it slowly
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
+        { bus_up=1; break; }
     sleep 0.05
 done
+[ -n "$bus_up" ] || { echo "FAIL: the accessibility bus did not start"; exit 1; }
 mkdir -m 700 "$work/xdg" "$work/config"
 # What a screen reader switches on for the whole session; no sound server, so the game is silent.
 env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VALDORIA_SCALE=1 XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/config \
