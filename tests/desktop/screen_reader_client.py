@@ -145,12 +145,22 @@ def active(obj):
     return obj is not None and states(obj).contains(State.ACTIVE)
 
 
-def key_to(target, keysym):
+def key_to(target, keysym, or_none_active=False):
     """A key for a window: pressed once the window has the keyboard (it may be in the tree well before the X server
     maps it and gives it the focus, and a key pressed before goes elsewhere). The target is a window or a function
-    that finds the window meant."""
+    that finds the window meant. With or_none_active, also once no window of the game has the keyboard: with no
+    window manager, closing a dialog gives the focus back to the screen, whence keys go to the window under the
+    pointer (the title, which fills the middle of the screen), and nothing makes that window active again."""
     find = target if callable(target) else lambda: target
-    win = wait_for(lambda: (lambda w: w if active(w) else None)(find()))
+
+    def ready():
+        win = find()
+        if active(win):
+            return win
+        if or_none_active and win is not None and shown(win) and not any(active(w) for w in children(win.get_application())):
+            return win
+        return None
+    win = wait_for(ready)
     key(keysym)
     return win is not None
 
@@ -236,14 +246,14 @@ def choose_battle_by_keys(app):
     lit = None
     for _ in range(4):  # a player who hears nothing presses again, and goes back from a choice past Battle
         focused = lit_choice(title)
-        key_to(title, Gdk_Up if focused in ("Information", "Quit") else Gdk_Down)
+        key_to(title, Gdk_Up if focused in ("Information", "Quit") else Gdk_Down, or_none_active=True)
         # The highlight is the button's focused state; the focus event may come later than the state.
         lit = wait_for(lambda: battle if battle is not None and states(battle).contains(State.FOCUSED) else None, 10)
         if lit:
             break
     check('Down moves the focus to "Battle", a button', lit is not None and role(lit) == Role.PUSH_BUTTON)
     listen()
-    key_to(title, Gdk_Return)
+    key_to(title, Gdk_Return, or_none_active=True)
     return True
 
 
