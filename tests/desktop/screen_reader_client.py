@@ -165,23 +165,6 @@ def key_to(target, keysym, or_none_active=False):
     return win is not None
 
 
-def key_until(target, keysym, done, what):
-    """A key to a window that has the keyboard, pressed again while what it does has not happened: on a loaded
-    machine a synthesised key is now and then lost on its way through the X server, the first of a session most
-    often. Gives what done() gave, or None."""
-    for attempt in range(3):
-        if attempt:
-            if done():
-                return done()
-            print(f"note: {what} went astray, pressed again", flush=True)
-        if not key_to(target, keysym):
-            return None
-        result = wait_for(done, DEADLINE // 3)
-        if result:
-            return result
-    return None
-
-
 def window(app, title):
     return find_one(app, Role.FRAME, title)
 
@@ -219,8 +202,8 @@ def info_window(app):
         for line in ["Version 5.3.2000", "A Valdoria battle game made by the Valdoria team", "Made with C++ and Qt"]:
             check(f'the credits read "{line}"', find_one(info, Role.LABEL, line) is not None)
     listen()
-    check("Escape closes the info window",
-          key_until(info, Gdk_Escape, lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info") is None, "Escape"))
+    check("the info window has the keyboard", key_to(info, Gdk_Escape))
+    check("Escape closes the info window", wait_for(lambda: find_one(app, Role.DIALOG, "Valdoria RPG Info") is None))
 
 
 Gdk_Escape, Gdk_Return, Gdk_Up, Gdk_Down, Gdk_F2, Gdk_1 = 0xFF1B, 0xFF0D, 0xFF52, 0xFF54, 0xFFBF, 0x31
@@ -447,8 +430,8 @@ def play(app, board, started):
 def party_key(board):
     listen()
     moment = time.time()
-    said = key_until(lambda: battle_window_with_keyboard(board), Gdk_F2,
-                     lambda: [t for t in news_since(moment) if "??????: " in t and "Target: " in t], "F2")
+    key_to(lambda: battle_window_with_keyboard(board), Gdk_F2)
+    said = wait_for(lambda: [t for t in news_since(moment) if "??????: " in t and "Target: " in t])
     check(f"F2 reads the party's state aloud: {said[0] if said else None}", said is not None)
 
 
