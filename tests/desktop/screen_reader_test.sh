@@ -30,16 +30,23 @@ pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; session_stop; rm -rf "$work"; }
 trap cleanup EXIT
 session_start_x 1280x1024 || { echo "SKIP: Xvfb did not start"; exit 77; }
+# The accessibility bus's socket lies in the runtime folder, else in ~/.cache/at-spi/bus for every copy of this test
+# on the machine alike: a copy started meanwhile takes the path over, and the game, the client and the keys it
+# synthesises (through that bus's registry, into that copy's X server) end up on the other copy's bus.
+mkdir -m 700 "$work/xdg" "$work/config"
+export XDG_RUNTIME_DIR=$work/xdg
 $launcher --launch-immediately >/dev/null 2>&1 &
 session_pids+=($!)
-# The accessibility bus is up once it answers for its address.
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+# The accessibility bus is up once it answers for its address; the game looks for it once, as it starts.
+bus_up=""
+for _ in $(seq 1200); do  # 60 s: a loaded machine starts it slowly
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
+        { bus_up=1; break; }
     sleep 0.05
 done
-mkdir -m 700 "$work/xdg" "$work/config"
+[ -n "$bus_up" ] || { echo "FAIL: the accessibility bus did not start"; exit 1; }
 # What a screen reader switches on for the whole session; no sound server, so the game is silent.
-env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VALDORIA_SCALE=1 XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/config \
+env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VALDORIA_SCALE=1 XDG_CONFIG_HOME=$work/config \
     PULSE_SERVER=unix:$work/no-sound "$game" >"$work/game.log" 2>&1 &
 pid=$!
 started=$EPOCHREALTIME
