@@ -63,6 +63,7 @@ constexpr const char* kDescription =
     "                  in a battle pauses it too.\n"
     "  Back            Opens the battle window's menus: the d-pad moves, A\n"
     "                  chooses, B closes.\n"
+    "  Y               Has a screen reader read the party's state aloud, as F2.\n"
     "  Victory window  A brings the next battle.\n"
     "  Game Over       A plays again (Yes); B does not answer.\n"
     "\n"

@@ -46,8 +46,9 @@ rt::InputMap gameInputMap() {
                           {button(Button::DpLeft), Action::PreviousList},
                           {button(Button::DpRight), Action::NextList},
                           {button(Button::A), Action::UseShown}}});
-    // F2 has a screen reader read the party's state aloud, from any of the battle's windows.
-    map.add({.battleWindows = true, .bindings = {{key(Key::F2), Action::ReadParty}}});
+    // F2 or the controller's Y has a screen reader read the party's state aloud, from any of the battle's windows.
+    map.add({.battleWindows = true,
+             .bindings = {{key(Key::F2), Action::ReadParty}, {button(Button::Y), Action::ReadParty}}});
     // The victory window: Enter or Space clicks it.
     map.add({.windows = {"frmBattleWin"},
              .bindings = {{key(Key::Return), Action::Answer},

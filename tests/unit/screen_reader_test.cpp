@@ -137,13 +137,15 @@ TEST_F(ScreenReaderTest, ATurnAndAVictoryAreNews) {
     EXPECT_TRUE(said.back().rfind("You Won! Exp: 150. Gold: 200. Recived a ", 0) == 0) << said.back();
 }
 
-TEST_F(ScreenReaderTest, F2ReadsThePartyInEveryBattleWindowAndNowhereElse) {
+TEST_F(ScreenReaderTest, F2AndTheControllersYReadThePartyInEveryBattleWindowAndNowhereElse) {
     const rt::InputMap& map = game.rt.inputMap;
-    for (const rt::Form* battle : std::initializer_list<const rt::Form*>{&m, &a, &game.frmBattleWin}) {
-        rt::InputMap::Found found = map.find(*battle, rt::key(rt::Key::F2));
-        ASSERT_TRUE(found) << battle->name();
-        EXPECT_EQ(found.binding->action, rt::Action::ReadParty);
+    for (rt::Input read : {rt::key(rt::Key::F2), rt::button(rt::Button::Y)}) {
+        for (const rt::Form* battle : std::initializer_list<const rt::Form*>{&m, &a, &game.frmBattleWin}) {
+            rt::InputMap::Found found = map.find(*battle, read);
+            ASSERT_TRUE(found) << battle->name();
+            EXPECT_EQ(found.binding->action, rt::Action::ReadParty);
+        }
+        EXPECT_FALSE(map.find(game.frmBegin, read));
+        EXPECT_FALSE(map.find(game.frmInfo, read));
     }
-    EXPECT_FALSE(map.find(game.frmBegin, rt::key(rt::Key::F2)));
-    EXPECT_FALSE(map.find(game.frmInfo, rt::key(rt::Key::F2)));
 }
