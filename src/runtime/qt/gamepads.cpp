@@ -69,8 +69,16 @@ struct Gamepads::Open {
 Gamepads::Gamepads() = default;
 
 Gamepads::~Gamepads() {
+    if (!sdl_) return;
+    // Everything SDL holds is given back before its library goes: the virtual controller, the controllers opened,
+    // and SDL itself (its hints and mapping database stay allocated until SDL_Quit).
+    // Nothing is read from SDL's queue here: the game that would hear of it may be gone already.
     open_.clear();
-    if (sdl_) sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    for (int i = 0; virtualInstance_ >= 0 && i < sdl_->SDL_NumJoysticks(); ++i) {
+        if (sdl_->SDL_JoystickGetDeviceInstanceID(i) == virtualInstance_) sdl_->SDL_JoystickDetachVirtual(i);
+    }
+    sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdl_->SDL_Quit();
 }
 
 void Gamepads::lookForControllers() {

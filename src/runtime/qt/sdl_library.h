@@ -13,7 +13,7 @@ struct Sdl {
     X(SDL_SetHint) X(SDL_Init) X(SDL_QuitSubSystem) X(SDL_PollEvent) X(SDL_GameControllerOpen)                  \
     X(SDL_GameControllerClose) X(SDL_GameControllerGetJoystick) X(SDL_GameControllerPath) X(SDL_JoystickInstanceID) \
     X(SDL_JoystickAttachVirtualEx) X(SDL_JoystickDetachVirtual) X(SDL_JoystickSetVirtualButton)                  \
-    X(SDL_JoystickGetDeviceInstanceID) X(SDL_NumJoysticks)
+    X(SDL_JoystickGetDeviceInstanceID) X(SDL_NumJoysticks) X(SDL_Quit)
 #define VALDORIA_SDL_MEMBER(name) decltype(&::name) name = nullptr;
     VALDORIA_SDL_FUNCTIONS(VALDORIA_SDL_MEMBER)
 #undef VALDORIA_SDL_MEMBER
