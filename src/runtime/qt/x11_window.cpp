@@ -4,24 +4,21 @@
 #include <QWindow>
 
 #ifdef VALDORIA_HAVE_XCB
-#include <xcb/xcb.h>
-
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
+
+#include "runtime/qt/x11_connection.h"
+#include "runtime/qt/x11_window_manager.h"
 #endif
 
 namespace valdoria::qt::x11 {
@@ -29,60 +26,6 @@ namespace valdoria::qt::x11 {
 #ifdef VALDORIA_HAVE_XCB
 
 namespace {
-
-xcb_connection_t* connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return native ? native->connection() : nullptr;
-}
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-QHash<QByteArray, xcb_atom_t>& knownAtoms() {
-    static QHash<QByteArray, xcb_atom_t> known;
-    return known;
-}
-
-// Learns the atoms' numbers with one wait for the server: every question is sent before the first answer is read.
-void internAtoms(xcb_connection_t* c, std::initializer_list<const char*> names) {
-    std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
-    for (const char* name : names) {
-        if (!knownAtoms().contains(name)) {
-            asked.emplace_back(name, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
-        }
-    }
-    for (auto& [name, cookie] : asked) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-        if (reply && reply->atom != XCB_ATOM_NONE) knownAtoms().insert(name, reply->atom);
-    }
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    auto it = knownAtoms().constFind(name);
-    if (it != knownAtoms().constEnd()) return *it;
-    internAtoms(c, {name});
-    return knownAtoms().value(name, XCB_ATOM_NONE);
-}
-
-xcb_window_t rootOf(xcb_connection_t* c) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-    return it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-// The answer to a question for a window's 32-bit property of `type`, as numbers; empty where it has none.
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_get_property_cookie_t asked, xcb_atom_t type) {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, asked, nullptr), &std::free);
-    if (!reply || reply->format != 32 || reply->type != type) return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
-                                 uint32_t longest = 1024) {
-    return property32(c, xcb_get_property(c, 0, window, name, type, 0, longest), type);
-}
 
 uint32_t lastInput = 0;
 // The input time each window was last stamped with.
@@ -116,37 +59,6 @@ void stopAwaitingMap(xcb_window_t window) {
 void setFocus(xcb_connection_t* c, xcb_window_t window) {
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     xcb_flush(c);
-}
-
-// The windows kept from staying rolled up, with what is done once they are unrolled.
-QHash<xcb_window_t, std::function<void()>> keptUnrolled;
-
-void unrollIfRolledUp(xcb_connection_t* c, xcb_window_t window);
-
-// What the window manager says it supports (_NET_SUPPORTED on the root window); read again once it changes.
-std::optional<std::vector<uint32_t>> supportedByManager;
-
-// Whether the window manager places owned windows itself (see managerPlacesOwnedWindowsItself); asked again once
-// another window manager comes.
-std::optional<bool> placingManager;
-
-// Whether the window manager is weston's (for XWayland).
-bool westonManages(xcb_connection_t* c) {
-    std::vector<uint32_t> check = property32(c, rootOf(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
-    if (check.size() != 1) return false;
-    xcb_atom_t utf8 = atom(c, "UTF8_STRING");
-    Reply<xcb_get_property_reply_t> name(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, check[0], atom(c, "_NET_WM_NAME"), utf8, 0, 16), nullptr),
-        &std::free);
-    if (!name) return false;
-    QByteArray text(static_cast<const char*>(xcb_get_property_value(name.get())),
-                    xcb_get_property_value_length(name.get()));
-    return text == "Weston WM";
-}
-
-bool supports(xcb_connection_t* c, xcb_atom_t what) {
-    if (!supportedByManager) supportedByManager = property32(c, rootOf(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::find(supportedByManager->begin(), supportedByManager->end(), what) != supportedByManager->end();
 }
 
 // Records the time of each key and button event before Qt handles it, and which windows have a frame. The mouse
@@ -186,12 +98,12 @@ public:
             case XCB_PROPERTY_NOTIFY: {
                 const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 if (changed->window == root_ && changed->atom == knownAtoms().value("_NET_SUPPORTED")) {
-                    supportedByManager.reset();
+                    forgetSupported();
                 } else if (changed->window == root_ &&
                            changed->atom == knownAtoms().value("_NET_SUPPORTING_WM_CHECK")) {
-                    placingManager.reset();
+                    forgetPlacingManager();
                 } else if (changed->atom == knownAtoms().value("_NET_WM_STATE") &&
-                           keptUnrolled.contains(changed->window)) {
+                           isKeptUnrolled(changed->window)) {
                     if (xcb_connection_t* c = connection()) unrollIfRolledUp(c, changed->window);
                 }
                 break;
@@ -214,7 +126,7 @@ public:
                 xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
                 framedWindows.remove(gone);
                 stampedTimes.remove(gone);
-                keptUnrolled.remove(gone);
+                stopKeepingUnrolled(gone);
                 mappedWindows.remove(gone);
                 stopAwaitingMap(gone);
                 if (gone == focusOnMap) focusOnMap = XCB_WINDOW_NONE;
@@ -370,85 +282,6 @@ void forgetUserTime(QWindow& window) {
     if (window.handle()) stampedTimes.remove(static_cast<xcb_window_t>(window.winId()));
 }
 
-namespace {
-
-// Asked of the window manager as a program asks for its own window (EWMH: _NET_WM_STATE with action 0, remove; the
-// source 1, an application), once its state says it is rolled up.
-void unrollIfRolledUp(xcb_connection_t* c, xcb_window_t window) {
-    xcb_atom_t state = atom(c, "_NET_WM_STATE"), shaded = atom(c, "_NET_WM_STATE_SHADED");
-    std::vector<uint32_t> states = property32(c, window, state, XCB_ATOM_ATOM);
-    if (std::find(states.begin(), states.end(), shaded) == states.end()) return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = state;
-    message.data.data32[0] = 0;
-    message.data.data32[1] = shaded;
-    message.data.data32[3] = 1;
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
-    // Called after the event: it may move the keyboard, which asks Qt for more than a native event allows.
-    if (std::function<void()> unrolled = keptUnrolled.value(window)) QTimer::singleShot(0, qGuiApp, unrolled);
-}
-
-}  // namespace
-
-void keepUnrolled(QWindow& window, std::function<void()> unrolled) {
-    xcb_connection_t* c = connection();
-    if (!c) return;
-    keptUnrolled.insert(static_cast<xcb_window_t>(window.winId()), std::move(unrolled));
-}
-
-std::optional<QMargins> requestFrameExtents(QWindow& window) {
-    xcb_connection_t* c = connection();
-    if (!c) return std::nullopt;
-    xcb_window_t root = rootOf(c);
-    xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (!supports(c, request)) return std::nullopt;
-
-    auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
-    // The window manager answers by setting the property; a window mapped before has it already (the same frame).
-    for (int wait = 0; wait < 50; ++wait) {
-        std::vector<uint32_t> ltrb = property32(c, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (ltrb.size() == 4) {
-            return QMargins(static_cast<int>(ltrb[0]), static_cast<int>(ltrb[2]), static_cast<int>(ltrb[1]),
-                            static_cast<int>(ltrb[3]));
-        }
-        QThread::msleep(4);
-    }
-    return std::nullopt;
-}
-
-// weston's X window manager places a window that is transient for another where it likes, whatever position the
-// window asks for, and one of the utility type at the screen's top left without the keyboard. A normal window it
-// places where the window asks, but only at its first mapping: a window mapped again keeps its old place.
-bool managerPlacesOwnedWindowsItself() {
-    xcb_connection_t* c = connection();
-    if (!c) return false;
-    if (!placingManager) placingManager = westonManages(c);
-    return *placingManager;
-}
-
-void tellOwner(QWindow& window, QWindow& owner) {
-    xcb_connection_t* c = connection();
-    if (!c) return;
-    auto id = static_cast<xcb_window_t>(window.winId());
-    auto ownerId = static_cast<xcb_window_t>(owner.winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
-    xcb_flush(c);
-}
-
 #else
 
 bool active() { return false; }
@@ -459,11 +292,7 @@ bool activateWithoutManager(QWindow&) { return false; }
 void watchMapping(QWindow&) {}
 void stampUserTime(QWindow&) {}
 void forgetUserTime(QWindow&) {}
-void keepUnrolled(QWindow&, std::function<void()>) {}
 void moveFocusTo(QWindow&) {}
-std::optional<QMargins> requestFrameExtents(QWindow&) { return std::nullopt; }
-bool managerPlacesOwnedWindowsItself() { return false; }
-void tellOwner(QWindow&, QWindow&) {}
 
 #endif
 
