@@ -1,6 +1,8 @@
 # Shared by the desktop tests and benchmarks: a private X server (Xvfb) and a private sound server (PulseAudio
 # with a null sink, so that music really plays on a machine without a sound card). Source it, then call
 #   session_start_x WIDTHxHEIGHT         sets DISPLAY
+#   session_start_server LOG COMMAND...  starts an X server (Xvfb, Xephyr: COMMAND with its options) on a display
+#                                        it picks itself, its output to LOG; sets session_display to its number
 #   session_start_sound DIR              sets PULSE_SERVER and PULSE_RUNTIME_PATH; the sink is named "valdoria"
 #   session_stop                         ends both (also on EXIT when session_trap was called)
 #   session_wait_window TITLE [NOT_ID]   prints the id of a visible window with exactly that title (other than
@@ -19,22 +21,28 @@ session_stop() {
 
 session_trap() { trap session_stop EXIT; }
 
-session_start_x() {  # session_start_x WIDTHxHEIGHT
-    command -v Xvfb >/dev/null || return 1
-    # Xvfb picks a free display itself and writes its number once it takes connections: two tests starting at
-    # the same moment never share a server, as they could when a free number was looked for beforehand.
-    local numberFile display=""
+session_start_server() {  # session_start_server LOG COMMAND...
+    # The server picks a free display itself and writes its number once it takes connections: two tests starting
+    # at the same moment never share a server, as they could when a free number was looked for beforehand.
+    local log=$1 numberFile
+    shift
+    session_display=""
     numberFile=$(mktemp) || return 1
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+    "$@" -displayfd 3 -nolisten tcp 3>"$numberFile" >>"$log" 2>&1 &
     session_pids+=($!)
     for _ in $(seq 200); do
-        display=$(head -n 1 "$numberFile")
-        [ -n "$display" ] && break
+        session_display=$(head -n 1 "$numberFile")
+        [ -n "$session_display" ] && break
         sleep 0.05
     done
     rm -f "$numberFile"
-    [ -n "$display" ] || return 1
-    export DISPLAY=:$display
+    [ -n "$session_display" ]
+}
+
+session_start_x() {  # session_start_x WIDTHxHEIGHT
+    command -v Xvfb >/dev/null || return 1
+    session_start_server /dev/null Xvfb -screen 0 "${1:-1280x1024}x24" || return 1
+    export DISPLAY=:$session_display
     unset QT_QPA_PLATFORM
 }
 

@@ -8,31 +8,23 @@ game=${1:?usage: full_screen_resize.sh GAME}
 for tool in Xvfb Xephyr openbox xrandr xdotool xwininfo xprop; do
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/desktop_session.sh
+. "$here/../../scripts/desktop_session.sh"
 work=$(mktemp -d)
 pids=() app=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    session_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-start_x() {  # start_x COMMAND...: an X server on a display of its own choosing, its number in `display`
-    local numberFile="$work/display-number"
-    : >"$numberFile"
-    "$@" -displayfd 3 -nolisten tcp 3>"$numberFile" >>"$work/x.log" 2>&1 &
-    pids+=($!)
-    display=""
-    for _ in $(seq 200); do
-        display=$(head -n 1 "$numberFile")
-        [ -n "$display" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-start_x Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
-DISPLAY=:$display start_x Xephyr -screen 1920x1200 -resizeable || { echo "SKIP: Xephyr did not start"; exit 77; }
-export DISPLAY=:$display XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/config HOME=$work
+session_start_server "$work/x.log" Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
+DISPLAY=:$session_display session_start_server "$work/x.log" Xephyr -screen 1920x1200 -resizeable ||
+    { echo "SKIP: Xephyr did not start"; exit 77; }
+export DISPLAY=:$session_display XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/config HOME=$work
 unset QT_QPA_PLATFORM VALDORIA_SCALE
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -14,35 +14,21 @@ for tool in Xvfb Xephyr openbox xrandr xdotool xwininfo; do
 done
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/desktop_session.sh
-. "$here/../../scripts/desktop_session.sh"  # for session_wait_window
+. "$here/../../scripts/desktop_session.sh"  # for session_start_server and session_wait_window
 work=$(mktemp -d)
 pids=() pid=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    session_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-# start_x COMMAND...: starts an X server that picks a free display itself (so that tests starting together never
-# share one) and sets `display` to its number once it takes connections; empty when it did not start.
-start_x() {
-    local numberFile="$work/display-number"
-    : >"$numberFile"
-    "$@" -displayfd 3 -nolisten tcp 3>"$numberFile" >>"$work/x.log" 2>&1 &
-    pids+=($!)
-    display=""
-    for _ in $(seq 200); do
-        display=$(head -n 1 "$numberFile")
-        [ -n "$display" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-start_x Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
-host=$display
-DISPLAY=:$host start_x Xephyr -screen 1920x1200 -resizeable || { echo "SKIP: Xephyr did not start"; cat "$work/x.log"; exit 77; }
-nested=$display
+session_start_server "$work/x.log" Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
+host=$session_display
+DISPLAY=:$host session_start_server "$work/x.log" Xephyr -screen 1920x1200 -resizeable || { echo "SKIP: Xephyr did not start"; cat "$work/x.log"; exit 77; }
+nested=$session_display
 export DISPLAY=:$nested XDG_RUNTIME_DIR=$work/xdg
 unset QT_QPA_PLATFORM VALDORIA_SCALE
 mkdir -m 700 "$XDG_RUNTIME_DIR"
