@@ -3,6 +3,8 @@
 #   session_start_x WIDTHxHEIGHT         sets DISPLAY
 #   session_start_server LOG COMMAND...  starts an X server (Xvfb, Xephyr: COMMAND with its options) on a display
 #                                        it picks itself, its output to LOG; sets session_display to its number
+#   session_start_wm NAME LOG            starts the window manager NAME (openbox, xfwm4, kwin_x11, mutter) on
+#                                        DISPLAY, its output to LOG, and waits for it (started once more if need be)
 #   session_start_sound DIR              sets PULSE_SERVER and PULSE_RUNTIME_PATH; the sink is named "valdoria"
 #   session_stop                         ends both (also on EXIT when session_trap was called)
 #   session_wait_window TITLE [NOT_ID]   prints the id of a visible window with exactly that title (other than
@@ -44,6 +46,25 @@ session_start_x() {  # session_start_x WIDTHxHEIGHT
     session_start_server /dev/null Xvfb -screen 0 "${1:-1280x1024}x24" || return 1
     export DISPLAY=:$session_display
     unset QT_QPA_PLATFORM
+}
+
+session_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+session_start_wm() {  # session_start_wm NAME LOG
+    local name=$1 log=$2 attempt
+    for attempt in 1 2; do  # twice: on a loaded machine openbox once did not come up within 20 s
+        case $name in
+            openbox) openbox --sm-disable ;;
+            xfwm4) xfwm4 --compositor=off --sm-client-disable ;;
+            kwin_x11) QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace ;;
+            mutter) mutter --x11 --replace --sm-disable ;;
+            *) echo "unknown window manager $name" >>"$log"; return 1 ;;
+        esac >>"$log" 2>&1 &
+        session_pids+=($!)
+        for _ in $(seq 200); do session_wm_ready && return 0; sleep 0.1; done
+        echo "   $name did not start at once: started again"
+    done
+    return 1
 }
 
 session_start_sound() {  # session_start_sound DIR

@@ -31,16 +31,7 @@ if [ "$wm_name" != openbox ] && command -v dbus-launch >/dev/null; then
     eval "$(dbus-launch --sh-syntax)"
     bus=$DBUS_SESSION_BUS_PID
 fi
-case $wm_name in
-    openbox) openbox --sm-disable ;;
-    xfwm4) xfwm4 --compositor=off --sm-client-disable ;;
-    kwin_x11) QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace ;;
-    mutter) mutter --x11 --replace --sm-disable ;;
-    *) echo "FAIL: unknown window manager $wm_name"; exit 1 ;;
-esac >>"$work/wm.log" 2>&1 &
-session_pids+=($!)
-for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "FAIL: $wm_name did not start"; exit 1; }
+session_start_wm "$wm_name" "$work/wm.log" || { echo "FAIL: $wm_name did not start"; cat "$work/wm.log"; exit 1; }
 sleep 1
 
 failures=0

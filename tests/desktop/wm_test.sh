@@ -53,26 +53,8 @@ if [ "$wm_name" != openbox ] && command -v dbus-launch >/dev/null; then
     eval "$(dbus-launch --sh-syntax)"
     bus=$DBUS_SESSION_BUS_PID
 fi
-start_wm() {
-    case $wm_name in
-        openbox) openbox --sm-disable ;;
-        xfwm4) xfwm4 --compositor=off --sm-client-disable ;;
-        kwin_x11) QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace ;;
-        mutter) mutter --x11 --replace --sm-disable ;;
-        *) echo "FAIL: unknown window manager $wm_name"; exit 1 ;;
-    esac >>"$work/wm.log" 2>&1 &
-    session_pids+=($!)
-}
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 failures=0 matrix=""
-start_wm
-for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
-if ! wm_ready; then  # once more: on a loaded machine openbox once did not come up within 20 s
-    echo "   $wm_name did not start at once: started again"
-    start_wm
-    for _ in $(seq 200); do wm_ready && break; sleep 0.1; done
-fi
-wm_ready || { echo "FAIL: $wm_name did not start"; cat "$work/wm.log"; exit 1; }
+session_start_wm "$wm_name" "$work/wm.log" || { echo "FAIL: $wm_name did not start"; cat "$work/wm.log"; exit 1; }
 sleep 1  # settled: its own windows and work area set
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
