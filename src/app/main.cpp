@@ -18,6 +18,7 @@
 #include "app/settings.h"
 #include "runtime/qt/desktop_host.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/game_style.h"
 #include "runtime/qt/runtime_dir.h"
 #include "runtime/qt/scale_settings.h"
 #include "runtime/qt/screen_reader_bridge.h"
@@ -204,7 +205,7 @@ void nameApplication() {
     QApplication::setDesktopFileName(VALDORIA_APP_ID);
     // Windows whose designs carry no icon of their own (the command window, message boxes) show the game's.
     valdoria::qt::giveWindowIcon(nullptr, ":/pictures/icon.png");
-    QApplication::setStyle("Fusion");
+    valdoria::qt::useGameStyle();
 }
 
 // A scale given on the command line or by VALDORIA_SCALE, when the screen can show it; false (and why, on stderr)

@@ -2,9 +2,12 @@
 
 #include <dlfcn.h>
 #include <pulse/simple.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,7 +56,34 @@ PulseStream::PulseStream(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PulseStream::~PulseStream() = default;
 
+bool PulseStream::givenServersSurelyAbsent(std::string_view servers) {
+    bool named = false;
+    while (!servers.empty()) {
+        const std::size_t start = servers.find_first_not_of(" \t\n");
+        if (start == std::string_view::npos) break;
+        servers.remove_prefix(start);
+        std::string_view address = servers.substr(0, servers.find_first_of(" \t\n"));
+        servers.remove_prefix(address.size());
+        // "{machine-id}" before an address limits it to that machine; either way it is looked at here.
+        if (address.front() == '{') {
+            const std::size_t close = address.find('}');
+            if (close == std::string_view::npos) return false;
+            address.remove_prefix(close + 1);
+        }
+        if (address.starts_with("unix:")) {
+            address.remove_prefix(5);
+        } else if (!address.starts_with('/')) {
+            return false;  // a host's name or a network address: only a connection would tell
+        }
+        struct stat found {};
+        if (::stat(std::string(address).c_str(), &found) == 0 && S_ISSOCK(found.st_mode)) return false;
+        named = true;
+    }
+    return named;
+}
+
 std::unique_ptr<PulseStream> PulseStream::open(int rate, int periodFrames, int periods, Render render) {
+    if (const char* servers = std::getenv("PULSE_SERVER"); servers && givenServersSurelyAbsent(servers)) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->pulse = PulseSimple::load();
     if (!impl->pulse) return nullptr;

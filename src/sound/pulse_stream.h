@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace valdoria::sound {
 
@@ -19,6 +20,13 @@ public:
     ~PulseStream();
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
+
+    // Whether `servers`, a PULSE_SERVER value (which the client library takes instead of any other address), names
+    // only local sockets and none of them is there: then no server can take a stream, and the library is not
+    // loaded to find that out (once loaded it cannot be let go, and its code and its codecs' would stay in
+    // memory for nothing). False when it names anything else, a network address or nothing at all: the library
+    // decides.
+    static bool givenServersSurelyAbsent(std::string_view servers);
 
 private:
     struct Impl;

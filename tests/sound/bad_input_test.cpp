@@ -7,7 +7,9 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -249,6 +251,51 @@ TEST(SoundDevice, ABadPulseServerIsNoStream) {
         EXPECT_EQ(stream, nullptr);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
     }
+}
+
+// Which PULSE_SERVER values say for sure that no server is there, so that the client library is not even loaded:
+// local sockets only, none of them present. Anything the library would have to try stays the library's to decide.
+TEST(SoundDevice, AGivenServerIsSurelyAbsentOnlyWhenNoSocketItNamesIsThere) {
+    const auto dir = scratchDir("pulse-sockets");
+    std::filesystem::create_directories(dir);
+    const std::string socketPath = (dir / "native").string();
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string file = (dir / "file").string();
+    writeBytes(dir / "file", {1});
+    const std::string missing = (dir / "missing").string();
+    const struct {
+        std::string servers;
+        bool absent;
+    } cases[] = {
+        {"unix:" + missing, true},
+        {missing, true},
+        {"{some-machine}unix:" + missing, true},
+        {"unix:" + missing + "  " + missing + "\t", true},
+        {"unix:" + file, true},  // not a socket: nothing to connect to
+        {"unix:", true},
+        {"unix:" + socketPath, false},
+        {socketPath, false},
+        {"{some-machine}" + socketPath, false},
+        {"unix:" + missing + " unix:" + socketPath, false},
+        {"unix:" + missing + " tcp:localhost", false},
+        {"localhost", false},
+        {"tcp:192.0.2.1:9", false},
+        {"{unclosed unix:" + missing, false},
+        {"", false},
+        {"   ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.servers);
+        EXPECT_EQ(PulseStream::givenServersSurelyAbsent(c.servers), c.absent);
+    }
+    ::close(listening);
+    std::filesystem::remove_all(dir);
 }
 
 struct SoundFontCase {

@@ -27,6 +27,7 @@
 
 #include "runtime/convert.h"
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/game_style.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/gamepads.h"
 #include "runtime/qt/input_guard.h"
@@ -113,7 +114,7 @@ void makeApplication(QSize screen) {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.path());
     qInstallMessageHandler(quietOffscreenNotices);
     qt::ensureApplication();
-    QApplication::setStyle("Fusion");
+    valdoria::qt::useGameStyle();
 }
 
 // The visible part of a widget, in its window's coordinates: its rectangle cut by every widget that holds it.

@@ -30,11 +30,19 @@ constexpr const char* kDeviceFolder = "/dev/input";
 
 // Whether a device under /dev/input may be a game controller: a joystick device of the kernel's, or an event device
 // that udev marks as a joystick. (SDL then decides which of them it knows as controllers.)
+// The entries of FOLDER whose names start with PREFIX. Picked by hand: a name filter ("js*") would be matched by
+// Qt's regular-expression engine, and the game would carry that library's pages for one look at a folder.
+QStringList namesStartingWith(const QDir& folder, const char* prefix, QDir::Filters filters) {
+    QStringList names = folder.entryList(filters);
+    names.removeIf([prefix](const QString& name) { return !name.startsWith(QLatin1String(prefix)); });
+    return names;
+}
+
 bool controllerDevicePresent() {
     const QDir input(QString::fromLatin1(kDeviceFolder));
-    if (!input.entryList({QStringLiteral("js*")}, QDir::System).isEmpty()) return true;
+    if (!namesStartingWith(input, "js", QDir::System).isEmpty()) return true;
     const QDir events(QStringLiteral("/sys/class/input"));
-    for (const QString& event : events.entryList({QStringLiteral("event*")}, QDir::Dirs | QDir::System)) {
+    for (const QString& event : namesStartingWith(events, "event", QDir::Dirs | QDir::System)) {
         QFile number(events.filePath(event + QStringLiteral("/dev")));
         if (!number.open(QIODevice::ReadOnly)) continue;
         QFile udev(QStringLiteral("/run/udev/data/c") + QString::fromLatin1(number.readAll().trimmed()));

@@ -26,6 +26,7 @@
 
 #include "must_see.h"
 #include "runtime/qt/desktop_host.h"
+#include "runtime/qt/game_style.h"
 #include "runtime/qt/form_window.h"
 #include "runtime/qt/surface_windows.h"
 #include "windows/game.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Valdoria");
     QApplication::setDesktopFileName("valdoria");
     QApplication::setWindowIcon(valdoria::qt::iconAtAllSizes(":/pictures/icon.png"));
-    QApplication::setStyle("Fusion");
+    valdoria::qt::useGameStyle();
     valdoria::qt::DesktopHost host;
     valdoria::Game game(host);
     host.attach(game.rt);
