@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <map>
 #include <set>
@@ -19,21 +20,20 @@ namespace {
 constexpr QRgb kUntouched = 0xFF123456;
 
 // The picture as it should look at a scale: each pixel a scale x scale block.
-QImage blownUp(const QPixmap& picture, int scale) {
-    return picture.toImage()
-        .scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+QImage blownUp(const QImage& picture, int scale) {
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 TEST(PictureDrawing, APartDrawsExactlyTheScaledPixelsUnderItAndNothingBeyondItsBlocks) {
-    QPixmap sprite = sharedPicture(storePicture(Store::Monster, 5));  // a sprite with transparent parts
-    QPixmap field = sharedPicture(art::battlefield());  // large enough to be drawn in several bands when scaled
+    QImage sprite = sharedPicture(storePicture(Store::Monster, 5));  // a sprite with transparent parts
+    QImage field = sharedPicture(art::battlefield());  // large enough to be drawn in several bands when scaled
     ASSERT_FALSE(sprite.isNull());
     ASSERT_FALSE(field.isNull());
     struct Case {
         int scale;
         QRect part;
-        const QPixmap* picture;
+        const QImage* picture;
     } cases[] = {
         {1, QRect(0, 0, 48, 48), &sprite},   {2, QRect(0, 0, 96, 96), &sprite},     {2, QRect(5, 7, 9, 4), &sprite},
         {3, QRect(1, 2, 1, 1), &sprite},     {3, QRect(10, 31, 20, 17), &sprite},
@@ -44,7 +44,7 @@ TEST(PictureDrawing, APartDrawsExactlyTheScaledPixelsUnderItAndNothingBeyondItsB
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " part " << c.part.x() << "," << c.part.y() << " "
                                           << c.part.width() << "x" << c.part.height());
-        const QPixmap& picture = *c.picture;
+        const QImage& picture = *c.picture;
         QImage expected = blownUp(picture, c.scale);
         QImage drawn(expected.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(kUntouched);
@@ -72,10 +72,38 @@ TEST(PictureDrawing, APartDrawsExactlyTheScaledPixelsUnderItAndNothingBeyondItsB
 
 TEST(PictureDrawing, APictureIsKeptOnceAtItsOwnSize) {
     rt::Picture field = art::battlefield();
-    QPixmap first = sharedPicture(field);
+    QImage first = sharedPicture(field);
     EXPECT_EQ(first.size(), QSize(field.widthPx, field.heightPx));
     EXPECT_EQ(sharedPicture(field).cacheKey(), first.cacheKey());  // the same pixels, not a copy
     EXPECT_TRUE(sharedPicture(rt::Picture::design(":/no/such/picture.png", 4, 4)).isNull());
+}
+
+// An opaque picture of few colours is kept one byte a pixel, with exactly its own colours; one of more than 256
+// colours, or one with clear pixels, keeps four bytes a pixel. A window's own background always keeps four.
+TEST(PictureDrawing, OpaquePicturesOfFewColoursAreKeptWithATableOfTheirColours) {
+    const QString dir = QDir::temp().filePath(QStringLiteral("valdoria-pictures-%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QImage many(20, 15, QImage::Format_RGB32);  // 300 colours
+    for (int i = 0; i < 300; ++i) many.setPixel(i % 20, i / 20, qRgb(i % 256, i / 256, 7));
+    const QString manyFile = dir + QStringLiteral("/many.png");
+    ASSERT_TRUE(many.save(manyFile, "PNG"));
+    const struct {
+        rt::Picture picture;
+        QImage::Format kept;
+    } cases[] = {
+        {art::battlefield(), QImage::Format_Indexed8},
+        {rt::Picture::design(manyFile.toStdString(), 20, 15), QImage::Format_RGB32},
+        {storePicture(Store::Monster, 5), QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.resource);
+        const QImage kept = sharedPicture(c.picture);
+        const QImage own = loadPicture(c.picture);
+        EXPECT_EQ(kept.format(), c.kept);
+        EXPECT_NE(own.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(kept.convertToFormat(own.format()), own);  // the same pixels
+    }
+    QDir(dir).removeRecursively();
 }
 
 // A window with pictures, cells outside its shown part and an icon.

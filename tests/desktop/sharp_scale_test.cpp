@@ -52,7 +52,7 @@ TEST(SharpScale, ThePicturesPixelsStayEvenBlocksWithBlendedSeams) {
     shown.setDevicePixelRatio(1.5);
     {
         QPainter p(&shown);
-        drawPicturePart(p, QPixmap::fromImage(row), 1, QRect(0, 0, 4, 1));
+        drawPicturePart(p, row, 1, QRect(0, 0, 4, 1));
     }
     auto near = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&

@@ -32,7 +32,7 @@ protected:
     }
 
 public:
-    void dropBackground() { background_ = QPixmap(); }
+    void dropBackground() { background_ = QImage(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -47,7 +47,7 @@ private:
     rt::Form& form_;
     int scale_;
     const WindowEvents& events_;
-    QPixmap background_;
+    QImage background_;
 };
 
 }  // namespace valdoria::qt

@@ -30,9 +30,9 @@ public:
             // A picture without transparency that covers the whole image hides what lies below it: Qt then
             // paints nothing below it when the image or a label above it changes.
             const rt::Picture& picture = static_cast<rt::Image&>(control_).props().picture;
-            QPixmap pixmap = picture.empty() ? QPixmap() : sharedPicture(picture);
-            bool opaque = !pixmap.isNull() && !pixmap.hasAlphaChannel() &&
-                          QRect(QPoint(), pixmap.size() * scale_).contains(rect());
+            QImage shown = picture.empty() ? QImage() : sharedPicture(picture);
+            bool opaque = !shown.isNull() && !shown.hasAlphaChannel() &&
+                          QRect(QPoint(), shown.size() * scale_).contains(rect());
             setAttribute(Qt::WA_OpaquePaintEvent, opaque);
         }
         update();

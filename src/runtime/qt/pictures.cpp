@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QSet>
@@ -32,6 +33,33 @@ bool everyPixelOpaque(const QImage& image) {
     return true;
 }
 
+// The opaque picture with its colours in a table, when it has no more than 256 of them; as it is otherwise.
+QImage withColourTable(const QImage& opaque) {
+    QHash<QRgb, uchar> indexOf;
+    QList<QRgb> colours;
+    QImage indexed(opaque.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < opaque.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        uchar* to = indexed.scanLine(y);
+        for (int x = 0; x < opaque.width(); ++x) {
+            // Pixel art comes in runs of one colour: the last pixel's index is asked for first.
+            if (x > 0 && from[x] == from[x - 1]) {
+                to[x] = to[x - 1];
+                continue;
+            }
+            auto found = indexOf.constFind(from[x]);
+            if (found == indexOf.constEnd()) {
+                if (colours.size() == 256) return opaque;
+                found = indexOf.insert(from[x], static_cast<uchar>(colours.size()));
+                colours.append(from[x]);
+            }
+            to[x] = *found;
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
 }  // namespace
 
 namespace {
@@ -46,27 +74,30 @@ QImage readPicture(const QString& resource) {
 
 }  // namespace
 
-QPixmap loadPicture(const rt::Picture& picture) {
+QImage loadPicture(const rt::Picture& picture) {
     QImage image = readPicture(qs(picture.resource));
     if (image.isNull()) return {};
     // The backgrounds are saved without an alpha channel and read as opaque pictures. One saved with an alpha channel
     // that it does not use is kept without one too (converted in place): drawing it is then a plain copy, and the
-    // image showing it hides what lies below.
+    // image showing it hides what lies below. The others are kept premultiplied, the form Qt blends from.
     if (image.hasAlphaChannel()) {
         image.convertTo(QImage::Format_ARGB32);
-        if (everyPixelOpaque(image)) image.convertTo(QImage::Format_RGB32);
+        image.convertTo(everyPixelOpaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    } else if (image.format() != QImage::Format_RGB32) {
+        image.convertTo(QImage::Format_RGB32);
     }
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
-QPixmap sharedPicture(const rt::Picture& picture) {
-    static QHash<QString, QPixmap> cache;
+QImage sharedPicture(const rt::Picture& picture) {
+    static QHash<QString, QImage> cache;
     QString key = qs(picture.resource);
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) return *found;
-    QPixmap pixmap = loadPicture(picture);
-    cache.insert(key, pixmap);
-    return pixmap;
+    QImage image = loadPicture(picture);
+    if (image.format() == QImage::Format_RGB32) image = withColourTable(image);
+    cache.insert(key, image);
+    return image;
 }
 
 std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale) {
@@ -76,7 +107,7 @@ std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale) {
     QString key = qs(picture.resource) + QLatin1Char('@') + QString::number(scale);
     auto found = cursors.constFind(key);
     if (found != cursors.constEnd()) return *found;
-    QPixmap pixmap = sharedPicture(picture);
+    QPixmap pixmap = QPixmap::fromImage(sharedPicture(picture));
     if (pixmap.isNull()) return std::nullopt;
     if (scale > 1) pixmap = pixmap.scaled(pixmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QCursor cursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);  // hot spot in the centre
@@ -84,19 +115,19 @@ std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale) {
     return cursor;
 }
 
-void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect& part) {
-    if (pixmap.isNull() || scale < 1) return;
+void drawPicturePart(QPainter& p, const QImage& picture, int scale, const QRect& part) {
+    if (picture.isNull() || scale < 1) return;
     // The picture's whole pixels that cover the part (which lies in the widget, at or right of and below 0), each
     // drawn as a scale x scale block.
     QRect source = QRect(QPoint(part.left() / scale, part.top() / scale),
                          QPoint(part.right() / scale, part.bottom() / scale)) &
-                   pixmap.rect();
+                   picture.rect();
     if (source.isEmpty()) return;
     // Shown through a smooth step down (a scale that is not a whole number): blown up by whole blocks first, so that
     // the step blends even blocks instead of the picture's own pixels.
     const int blowUp = p.device() ? blowUpFor(*p.device(), scale) : 0;
     if (blowUp > 0) {
-        drawSharp(p, pixmap, source, QRect(source.topLeft() * scale, source.size() * scale), blowUp);
+        drawSharp(p, picture, source, QRect(source.topLeft() * scale, source.size() * scale), blowUp);
         return;
     }
     // Drawn in bands of fewer than 32768 drawn pixels and 96 drawn lines, also at scale 1: Qt hands a larger copy (a
@@ -107,14 +138,14 @@ void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRect&
     int rows = std::max(1, std::min(kLargestBand / (source.width() * scale * scale), kMostLines / scale));
     for (int top = source.top(); top <= source.bottom(); top += rows) {
         QRect band(source.left(), top, source.width(), std::min(rows, source.bottom() + 1 - top));
-        p.drawPixmap(QRect(band.topLeft() * scale, band.size() * scale), pixmap, band);
+        p.drawImage(QRect(band.topLeft() * scale, band.size() * scale), picture, band);
     }
 }
 
-void drawPicturePart(QPainter& p, const QPixmap& pixmap, int scale, const QRegion& part) {
+void drawPicturePart(QPainter& p, const QImage& picture, int scale, const QRegion& part) {
     // Rectangle by rectangle: where the part is no rectangle (a window's opaque pictures are cut out of what lies
     // below them), Qt blends a picture drawn across it span by span, and hands a hundred spans to its thread pool.
-    for (const QRect& rect : part) drawPicturePart(p, pixmap, scale, rect);
+    for (const QRect& rect : part) drawPicturePart(p, picture, scale, rect);
 }
 
 namespace {

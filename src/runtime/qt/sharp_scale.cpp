@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPixmap>
 #include <QRect>
 #include <QtGlobal>
 #include <cmath>
@@ -57,9 +56,12 @@ int blowUpFor(const QPaintDevice& device, int scale) {
     return static_cast<int>(std::ceil(shown - kNear));
 }
 
-void drawSharp(QPainter& p, const QPixmap& pixmap, const QRect& source, const QRect& target, int blowUp) {
-    const QImage blocks =
-        pixmap.copy(source).toImage().scaled(source.size() * blowUp, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+void drawSharp(QPainter& p, const QImage& picture, const QRect& source, const QRect& target, int blowUp) {
+    QImage part = picture.copy(source);
+    if (part.format() == QImage::Format_Indexed8) {
+        part.convertTo(part.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    }
+    const QImage blocks = part.scaled(source.size() * blowUp, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, blocks);

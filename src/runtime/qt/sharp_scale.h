@@ -2,7 +2,7 @@
 
 class QPaintDevice;
 class QPainter;
-class QPixmap;
+class QImage;
 class QRect;
 
 namespace valdoria::qt {
@@ -30,6 +30,6 @@ void forgetShownScale();
 // device needs no step (its pixels are the drawing's, or a whole multiple of them).
 int blowUpFor(const QPaintDevice& device, int scale);
 // Draws the part `source` of a picture into `target` by the sharp method, blown up to `blowUp` per picture pixel.
-void drawSharp(QPainter& p, const QPixmap& pixmap, const QRect& source, const QRect& target, int blowUp);
+void drawSharp(QPainter& p, const QImage& picture, const QRect& source, const QRect& target, int blowUp);
 
 }  // namespace valdoria::qt
