@@ -115,6 +115,26 @@ std::optional<QCursor> pointerCursor(const rt::Picture& picture, int scale) {
     return cursor;
 }
 
+namespace {
+
+// A part of an opaque picture kept with a colour table, as plain pixels at a whole-number scale. Qt draws such a
+// picture pixel by pixel through its general path; from plain pixels it copies whole lines.
+QImage plainPixels(const QImage& indexed, const QRect& part, int scale) {
+    QImage out(part.size() * scale, QImage::Format_RGB32);
+    const QList<QRgb> colours = indexed.colorTable();
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar* from = indexed.constScanLine(part.top() + y) + part.left();
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y * scale));
+        for (int x = 0; x < part.width(); ++x) std::fill_n(to + x * scale, scale, colours[from[x]]);
+        for (int copy = 1; copy < scale; ++copy) {
+            std::copy_n(out.constScanLine(y * scale), out.bytesPerLine(), out.scanLine(y * scale + copy));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void drawPicturePart(QPainter& p, const QImage& picture, int scale, const QRect& part) {
     if (picture.isNull() || scale < 1) return;
     // The picture's whole pixels that cover the part (which lies in the widget, at or right of and below 0), each
@@ -138,7 +158,11 @@ void drawPicturePart(QPainter& p, const QImage& picture, int scale, const QRect&
     int rows = std::max(1, std::min(kLargestBand / (source.width() * scale * scale), kMostLines / scale));
     for (int top = source.top(); top <= source.bottom(); top += rows) {
         QRect band(source.left(), top, source.width(), std::min(rows, source.bottom() + 1 - top));
-        p.drawImage(QRect(band.topLeft() * scale, band.size() * scale), picture, band);
+        if (picture.format() == QImage::Format_Indexed8) {
+            p.drawImage(band.topLeft() * scale, plainPixels(picture, band, scale));
+        } else {
+            p.drawImage(QRect(band.topLeft() * scale, band.size() * scale), picture, band);
+        }
     }
 }
 
