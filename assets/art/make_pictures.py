@@ -110,21 +110,33 @@ class Canvas:
         return out
 
     def png_bytes(self):
-        # A picture with no clear pixel is written without its alpha channel: the game then reads it straight
-        # into an opaque picture, with nothing to convert.
+        # A picture with no clear pixel is written without its alpha channel, and with a table of its colours
+        # when it has no more than 256 (the panels and backgrounds have a few dozen): the game then reads it
+        # straight into an opaque picture of one byte a pixel, with nothing to convert.
         opaque = all(c[3] == 255 for row in self.px for c in row)
+        colours = {}
+        if opaque:
+            for row in self.px:
+                for c in row:
+                    colours.setdefault(tuple(c[:3]), len(colours))
+        indexed = opaque and len(colours) <= 256
         raw = bytearray()
         for row in self.px:
             raw.append(0)
             for c in row:
-                raw.extend(c[:3] if opaque else c)
+                if indexed:
+                    raw.append(colours[tuple(c[:3])])
+                else:
+                    raw.extend(c[:3] if opaque else c)
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
 
-        header = struct.pack('>IIBBBBB', self.w, self.h, 8, 2 if opaque else 6, 0, 0, 0)
-        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header)
+        kind = 3 if indexed else 2 if opaque else 6
+        header = struct.pack('>IIBBBBB', self.w, self.h, 8, kind, 0, 0, 0)
+        table = chunk(b'PLTE', b''.join(bytes(c) for c in colours)) if indexed else b''
+        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + table
                 + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
 
     def save(self, path):

@@ -78,30 +78,32 @@ TEST(PictureDrawing, APictureIsKeptOnceAtItsOwnSize) {
     EXPECT_TRUE(sharedPicture(rt::Picture::design(":/no/such/picture.png", 4, 4)).isNull());
 }
 
-// An opaque picture of few colours is kept one byte a pixel, with exactly its own colours; one of more than 256
-// colours, or one with clear pixels, keeps four bytes a pixel. A window's own background always keeps four.
-TEST(PictureDrawing, OpaquePicturesOfFewColoursAreKeptWithATableOfTheirColours) {
+// The panels and backgrounds, saved with a table of their colours, are kept so: one byte a pixel. A picture saved
+// with plain colours keeps four bytes a pixel, opaque or premultiplied. Each shows its file's own pixels.
+TEST(PictureDrawing, PicturesSavedWithATableOfColoursAreKeptOneByteAPixel) {
     const QString dir = QDir::temp().filePath(QStringLiteral("valdoria-pictures-%1").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QDir().mkpath(dir));
-    QImage many(20, 15, QImage::Format_RGB32);  // 300 colours
-    for (int i = 0; i < 300; ++i) many.setPixel(i % 20, i / 20, qRgb(i % 256, i / 256, 7));
-    const QString manyFile = dir + QStringLiteral("/many.png");
-    ASSERT_TRUE(many.save(manyFile, "PNG"));
+    QImage plain(20, 15, QImage::Format_RGB32);
+    plain.fill(qRgb(10, 20, 30));
+    const QString plainFile = dir + QStringLiteral("/plain.png");
+    ASSERT_TRUE(plain.save(plainFile, "PNG"));
     const struct {
         rt::Picture picture;
         QImage::Format kept;
     } cases[] = {
         {art::battlefield(), QImage::Format_Indexed8},
-        {rt::Picture::design(manyFile.toStdString(), 20, 15), QImage::Format_RGB32},
+        {rt::Picture::design(":/pictures/title/background.png", 480, 416), QImage::Format_Indexed8},
+        {rt::Picture::design(plainFile.toStdString(), 20, 15), QImage::Format_RGB32},
         {storePicture(Store::Monster, 5), QImage::Format_ARGB32_Premultiplied},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.resource);
-        const QImage kept = sharedPicture(c.picture);
-        const QImage own = loadPicture(c.picture);
-        EXPECT_EQ(kept.format(), c.kept);
-        EXPECT_NE(own.format(), QImage::Format_Indexed8);
-        EXPECT_EQ(kept.convertToFormat(own.format()), own);  // the same pixels
+        const QImage file(QString::fromStdString(c.picture.resource));
+        for (const QImage& kept : {sharedPicture(c.picture), loadPicture(c.picture)}) {
+            EXPECT_EQ(kept.format(), c.kept);
+            EXPECT_EQ(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
     QDir(dir).removeRecursively();
 }

@@ -33,33 +33,6 @@ bool everyPixelOpaque(const QImage& image) {
     return true;
 }
 
-// The opaque picture with its colours in a table, when it has no more than 256 of them; as it is otherwise.
-QImage withColourTable(const QImage& opaque) {
-    QHash<QRgb, uchar> indexOf;
-    QList<QRgb> colours;
-    QImage indexed(opaque.size(), QImage::Format_Indexed8);
-    for (int y = 0; y < opaque.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
-        uchar* to = indexed.scanLine(y);
-        for (int x = 0; x < opaque.width(); ++x) {
-            // Pixel art comes in runs of one colour: the last pixel's index is asked for first.
-            if (x > 0 && from[x] == from[x - 1]) {
-                to[x] = to[x - 1];
-                continue;
-            }
-            auto found = indexOf.constFind(from[x]);
-            if (found == indexOf.constEnd()) {
-                if (colours.size() == 256) return opaque;
-                found = indexOf.insert(from[x], static_cast<uchar>(colours.size()));
-                colours.append(from[x]);
-            }
-            to[x] = *found;
-        }
-    }
-    indexed.setColorTable(colours);
-    return indexed;
-}
-
 }  // namespace
 
 namespace {
@@ -77,9 +50,11 @@ QImage readPicture(const QString& resource) {
 QImage loadPicture(const rt::Picture& picture) {
     QImage image = readPicture(qs(picture.resource));
     if (image.isNull()) return {};
-    // The backgrounds are saved without an alpha channel and read as opaque pictures. One saved with an alpha channel
-    // that it does not use is kept without one too (converted in place): drawing it is then a plain copy, and the
-    // image showing it hides what lies below. The others are kept premultiplied, the form Qt blends from.
+    // The backgrounds and panels are saved without an alpha channel and with a table of their colours, and kept so:
+    // one byte a pixel. One saved with an alpha channel that it does not use is kept without one too (converted in
+    // place): the image showing it then hides what lies below. The others are kept premultiplied, the form Qt
+    // blends from.
+    if (image.format() == QImage::Format_Indexed8 && !image.hasAlphaChannel()) return image;
     if (image.hasAlphaChannel()) {
         image.convertTo(QImage::Format_ARGB32);
         image.convertTo(everyPixelOpaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
@@ -95,7 +70,6 @@ QImage sharedPicture(const rt::Picture& picture) {
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) return *found;
     QImage image = loadPicture(picture);
-    if (image.format() == QImage::Format_RGB32) image = withColourTable(image);
     cache.insert(key, image);
     return image;
 }

@@ -14,11 +14,10 @@ class QWidget;
 namespace valdoria::qt {
 
 // A picture of the game at its own size, kept once for every window that shows it; null when it cannot be read. An
-// opaque one of at most 256 colours (the pixel art's panels and backgrounds) is kept as one byte a pixel with a
-// table of its colours: a quarter of the memory, and drawn to the same pixels.
+// opaque one saved with a table of its colours (the pixel art's panels and backgrounds) is kept so, one byte a
+// pixel: a quarter of the memory, drawn to the same pixels.
 QImage sharedPicture(const rt::Picture& picture);
-// The same, read afresh and kept by no one (a window's background, which goes with its window), four bytes a pixel:
-// a window's background is drawn whole at every full repaint, and the plain copy is the fastest.
+// The same, read afresh and kept by no one (a window's background, which goes with its window).
 QImage loadPicture(const rt::Picture& picture);
 // A mouse pointer of a picture at a whole-number scale, nearest-neighbour (a pointer cannot be scaled while drawn),
 // with its hot spot in the centre; none when the picture cannot be read.
