@@ -22,6 +22,7 @@
 #include "runtime/qt/scale_settings.h"
 #include "runtime/qt/screen_reader_bridge.h"
 #include "runtime/qt/sharp_scale.h"
+#include "runtime/qt/start_ahead.h"
 #include "windows/game.h"
 #include "windows/screen_reader.h"
 #ifdef VALDORIA_HAVE_SOUND
@@ -269,6 +270,7 @@ int main(int argc, char** argv) {
         // QApplication has taken out Qt's own options: what is left must all be the game's.
         commandLine = valdoria::app::parseCommandLine(QApplication::arguments());
         if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
+        const valdoria::qt::StartAhead startAhead;
         nameApplication();
         return play(app, commandLine);
     } catch (const std::exception& error) {
