@@ -227,6 +227,8 @@ int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
     if (!useGivenScale(commandLine, host)) return 2;
     valdoria::app::Settings settings;
     const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
+    // From here on nothing changes the environment (a start again without the kept scale is decided above).
+    const valdoria::qt::StartAhead startAhead;
     valdoria::Game game(host);
     host.attach(game.rt);
     // Full screen as asked now, else as last chosen; each change is kept.
@@ -270,7 +272,6 @@ int main(int argc, char** argv) {
         // QApplication has taken out Qt's own options: what is left must all be the game's.
         commandLine = valdoria::app::parseCommandLine(QApplication::arguments());
         if (commandLine.action != valdoria::app::CommandLine::Action::Play) return answer(commandLine);
-        const valdoria::qt::StartAhead startAhead;
         nameApplication();
         return play(app, commandLine);
     } catch (const std::exception& error) {

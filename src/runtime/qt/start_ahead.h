@@ -3,12 +3,13 @@
 
 namespace valdoria::qt {
 
-// The slow parts of the start that need nothing of the game, begun on threads of their own as soon as the
+// Two slow parts of the start that need nothing of the game, begun on threads of their own as soon as the
 // application exists, while the game loads and builds its first window: the session bus, which Qt's accessibility
-// bridge asks for when the first window shows (where none runs, D-Bus first starts one, milliseconds in which the
-// game would only wait), and the font database, read from the system's font configuration when the first text is
-// measured (more than ten milliseconds, after the window is mapped). Each is Qt's own, shared by every thread: the
-// game finds it ready, or waits for the rest of it. Waits for both threads at its end.
+// bridge asks for when the first window shows (where none runs, D-Bus first starts one: milliseconds in which the
+// game would only wait), and the system's font configuration, read when the first text is measured (after the
+// window is mapped, before its first frame). Each is shared by every thread: the game finds it ready, or waits for
+// the rest of it. Nothing may change the process's environment while they run: they read it. Waits for both
+// threads at its end.
 class StartAhead {
 public:
     StartAhead();
