@@ -2,9 +2,9 @@
 # shellcheck shell=bash
 
 # Packages to build and run the game (compiler, CMake, Qt 6 Widgets, FluidSynth, a General MIDI SoundFont, fonts,
-# SDL for game controllers).
+# SDL for game controllers, fontconfig).
 VALDORIA_GAME_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev libfluidsynth-dev
-  libpulse-dev timgm6mb-soundfont fonts-liberation libsdl2-dev"
+  libpulse-dev timgm6mb-soundfont fonts-liberation libsdl2-dev libfontconfig-dev"
 # What the tests need on top: the desktop files' validators and the man pages' (mandoc), a private X server with
 # the desktops' window managers (and a Wayland compositor with Qt's Wayland platform and XWayland) and the tools
 # that work them, a nested X server that RandR can resize, a sound server to play into, an SF3 SoundFont (the

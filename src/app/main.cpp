@@ -23,6 +23,7 @@
 #include "runtime/qt/scale_settings.h"
 #include "runtime/qt/screen_reader_bridge.h"
 #include "runtime/qt/sharp_scale.h"
+#include "runtime/qt/start_ahead.h"
 #include "windows/game.h"
 #include "windows/screen_reader.h"
 #ifdef VALDORIA_HAVE_SOUND
@@ -227,6 +228,8 @@ int play(QApplication& app, const valdoria::app::CommandLine& commandLine) {
     if (!useGivenScale(commandLine, host)) return 2;
     valdoria::app::Settings settings;
     const valdoria::app::KeptSettings kept = useKeptSettings(settings, commandLine, host);
+    // From here on nothing changes the environment (a start again without the kept scale is decided above).
+    const valdoria::qt::StartAhead startAhead;
     valdoria::Game game(host);
     host.attach(game.rt);
     // Full screen as asked now, else as last chosen; each change is kept.
