@@ -3,6 +3,11 @@
 #   session_start_x WIDTHxHEIGHT         sets DISPLAY
 #   session_start_server LOG COMMAND...  starts an X server (Xvfb, Xephyr: COMMAND with its options) on a display
 #                                        it picks itself, its output to LOG; sets session_display to its number
+#   session_start_resizable LOG          a screen RandR can resize: Xephyr at 1920x1200 inside an Xvfb of its own,
+#                                        their output to LOG; sets DISPLAY to it
+#   session_start_weston SOCKET LOG OPTION...
+#                                        starts weston (with OPTIONs) on the Wayland socket SOCKET in XDG_RUNTIME_DIR,
+#                                        its output to LOG, and waits for the socket
 #   session_start_wm NAME LOG            starts the window manager NAME (openbox, xfwm4, kwin_x11, mutter) on
 #                                        DISPLAY, its output to LOG, and waits for it (started once more if need be)
 #   session_start_sound DIR              sets PULSE_SERVER and PULSE_RUNTIME_PATH; the sink is named "valdoria"
@@ -46,6 +51,22 @@ session_start_x() {  # session_start_x WIDTHxHEIGHT
     session_start_server /dev/null Xvfb -screen 0 "${1:-1280x1024}x24" || return 1
     export DISPLAY=:$session_display
     unset QT_QPA_PLATFORM
+}
+
+session_start_resizable() {  # session_start_resizable LOG
+    session_start_server "$1" Xvfb -screen 0 2000x1300x24 || return 1
+    DISPLAY=:$session_display session_start_server "$1" Xephyr -screen 1920x1200 -resizeable || return 1
+    export DISPLAY=:$session_display
+    unset QT_QPA_PLATFORM
+}
+
+session_start_weston() {  # session_start_weston SOCKET LOG OPTION...
+    local socket=$1 log=$2
+    shift 2
+    weston --socket="$socket" --idle-time=0 "$@" >"$log" 2>&1 &
+    session_pids+=($!)
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0; sleep 0.1; done
+    return 1
 }
 
 session_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -12,24 +12,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/desktop_session.sh
 . "$here/../../scripts/desktop_session.sh"
 work=$(mktemp -d)
-pids=() app=""
+app=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
     session_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-session_start_server "$work/x.log" Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
-DISPLAY=:$session_display session_start_server "$work/x.log" Xephyr -screen 1920x1200 -resizeable ||
-    { echo "SKIP: Xephyr did not start"; exit 77; }
-export DISPLAY=:$session_display XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/config HOME=$work
-unset QT_QPA_PLATFORM VALDORIA_SCALE
+session_start_resizable "$work/x.log" || { echo "SKIP: the nested X server did not start"; cat "$work/x.log"; exit 77; }
+export XDG_RUNTIME_DIR=$work/xdg XDG_CONFIG_HOME=$work/config HOME=$work
+unset VALDORIA_SCALE
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+session_start_wm openbox "$work/openbox.log"
 failures=0
 covers() {  # covers WIDTHxHEIGHT: the game shows one viewable window, full screen, at 0,0 of that size
     local ids id info

@@ -7,6 +7,8 @@
 set -u
 driver=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/desktop_session.sh
+. "$here/../../scripts/desktop_session.sh"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
 plugin=$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>/dev/null | head -1)
 [ -n "$plugin" ] || { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
@@ -14,20 +16,17 @@ plugin=$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/xdg HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-app="" compositor=""
+app=""
 cleanup() {
     exec 3>&- 2>/dev/null
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
+    session_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 socket=valdoria-full-screen
-weston --backend=headless-backend.so --socket=$socket --width=1280 --height=800 --idle-time=0 \
-    >"$work/weston.log" 2>&1 &
-compositor=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+session_start_weston $socket "$work/weston.log" --backend=headless-backend.so --width=1280 --height=800 ||
+    { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...

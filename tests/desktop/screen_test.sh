@@ -16,25 +16,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/desktop_session.sh
 . "$here/../../scripts/desktop_session.sh"  # for session_start_server and session_wait_window
 work=$(mktemp -d)
-pids=() pid=""
+pid=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
     session_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-session_start_server "$work/x.log" Xvfb -screen 0 2000x1300x24 || { echo "SKIP: Xvfb did not start"; exit 77; }
-host=$session_display
-DISPLAY=:$host session_start_server "$work/x.log" Xephyr -screen 1920x1200 -resizeable || { echo "SKIP: Xephyr did not start"; cat "$work/x.log"; exit 77; }
-nested=$session_display
-export DISPLAY=:$nested XDG_RUNTIME_DIR=$work/xdg
-unset QT_QPA_PLATFORM VALDORIA_SCALE
+session_start_resizable "$work/x.log" || { echo "SKIP: the nested X server did not start"; cat "$work/x.log"; exit 77; }
+export XDG_RUNTIME_DIR=$work/xdg
+unset VALDORIA_SCALE
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+session_start_wm openbox "$work/openbox.log"
 
 failures=0
 check() {  # check DESCRIPTION COMMAND...

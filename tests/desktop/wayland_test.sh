@@ -23,11 +23,10 @@ plugin=$(find /usr/lib/*/qt6/plugins/platforms -name 'libqwayland-generic.so' 2>
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/xdg HOME=$work/home
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-app="" compositor=""
+app=""
 cleanup() {
     exec 3>&- 2>/dev/null
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
     session_stop
     rm -rf "$work"
 }
@@ -44,11 +43,8 @@ if command -v Xvfb >/dev/null && session_start_x 1280x1024; then
 fi
 xwayland=""
 command -v Xwayland >/dev/null && xwayland=--xwayland
-weston --backend=$backend $xwayland --use-pixman --socket=$socket --width=1280 --height=1024 --idle-time=0 \
-    >"$work/weston.log" 2>&1 &
-compositor=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+session_start_weston $socket "$work/weston.log" --backend=$backend $xwayland --use-pixman --width=1280 --height=1024 ||
+    { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
 
 failures=0 matrix=""
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

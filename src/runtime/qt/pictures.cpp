@@ -35,17 +35,11 @@ bool everyPixelOpaque(const QImage& image) {
 
 }  // namespace
 
-namespace {
-
-// One of the game's pictures, all PNG files: read as PNG only, Qt loads no other image format's plugin (nor the JPEG
-// library) to ask it whether it knows the file.
 QImage readPicture(const QString& resource) {
     QImageReader reader(resource, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
-
-}  // namespace
 
 QImage loadPicture(const rt::Picture& picture) {
     QImage image = readPicture(qs(picture.resource));

@@ -13,6 +13,9 @@ class QWidget;
 
 namespace valdoria::qt {
 
+// A PNG file read as PNG only: Qt loads no other image format's plugin (nor the JPEG library) to ask it whether it
+// knows the file, as it does when it guesses the format. Null when it cannot be read.
+QImage readPicture(const QString& resource);
 // A picture of the game at its own size, kept once for every window that shows it; null when it cannot be read. An
 // opaque one saved with a table of its colours (the pixel art's panels and backgrounds) is kept so, one byte a
 // pixel: a quarter of the memory, drawn to the same pixels.
